@@ -1,0 +1,23 @@
+#!/bin/sh
+# Installs the Debian packages that the build, the tests or the benchmarks need and that
+# are missing; through sudo when not run as root. Usage: install-deps.sh [build|test|bench]
+set -e
+what=${1:-build}
+pkgs="g++ cmake ninja-build make pkg-config qt6-base-dev libgl-dev libgtest-dev
+      fonts-ipafont-gothic"
+case "$what" in
+  test|bench) pkgs="$pkgs xvfb xdotool x11-utils imagemagick libreoffice-writer-nogui" ;;
+esac
+case "$what" in
+  bench) pkgs="$pkgs libbenchmark-dev libqscintilla2-qt6-dev" ;;
+esac
+missing=""
+for p in $pkgs; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+echo "Installing:$missing"
+if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends $missing

@@ -1,0 +1,40 @@
+#pragma once
+// Path helpers: the only place that knows the path separator. Paths are Shift_JIS
+// strings inside the program and UTF-8 at the operating system's boundary.
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+constexpr char kPathSeparator = '/';
+
+// Index just after the last separator (0 when there is none). A double-byte
+// character's second byte is never taken for a separator.
+std::size_t fileNameStart(std::string_view path);
+
+// Everything up to and including the last separator ("" when none).
+std::string folderPart(std::string_view path);
+// Everything after the last separator.
+std::string fileNamePart(std::string_view path);
+// The extension with its dot (".html"), "" when the file name has none.
+std::string extensionPart(std::string_view path);
+
+// The path as the operating system sees it (UTF-8), and back.
+std::string toOsPath(std::string_view sjisPath);
+// False when some character of the OS name has no Shift_JIS form.
+bool fromOsPath(std::string_view osPath, std::string& sjisPath);
+
+bool fileExists(std::string_view sjisPath);    // a file (not a folder) of that name
+bool folderExists(std::string_view sjisPath);  // a folder of that name
+
+// The program folder, with a trailing separator: $QUILLMARK_HOME when set, otherwise
+// the folder of the running executable.
+std::string programFolder();
+// The folder of the running executable, with a trailing separator.
+std::string executableFolder();
+
+// The user's configuration folder ($XDG_CONFIG_HOME, else ~/.config), no trailing
+// separator, in the OS encoding.
+std::string configFolder();
+
+}  // namespace platform

@@ -1,0 +1,217 @@
+#include "platform/qt/modal.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace platform {
+namespace {
+
+std::unique_ptr<ModalSeam>& installed() {
+  static std::unique_ptr<ModalSeam> seam;
+  return seam;
+}
+
+QStyle::StandardPixmap iconFor(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Warning: return QStyle::SP_MessageBoxWarning;
+    case MessageIcon::Error: return QStyle::SP_MessageBoxCritical;
+    case MessageIcon::Information: return QStyle::SP_MessageBoxInformation;
+    case MessageIcon::Question: return QStyle::SP_MessageBoxQuestion;
+  }
+  return QStyle::SP_MessageBoxInformation;
+}
+
+// A message box of our own: QMessageBox orders its buttons by the desktop's rules,
+// while ours stand in the fixed order Yes, No, OK, Cancel, centred under the text.
+class MessageDialog : public QDialog {
+ public:
+  explicit MessageDialog(const MessageRequest& r) : QDialog(r.parent), escapeAnswer_(answerOf(r.escapeButton)) {
+    setObjectName(QStringLiteral("MessageBoxOver"));
+    setWindowTitle(r.caption);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    auto* top = new QHBoxLayout;
+    auto* icon = new QLabel;
+    int extent = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+    icon->setPixmap(style()->standardIcon(iconFor(r.icon), nullptr, this).pixmap(extent, extent));
+    icon->setAlignment(Qt::AlignTop);
+    auto* text = new QLabel(r.text);
+    text->setObjectName(QStringLiteral("MessageText"));
+    text->setTextFormat(Qt::PlainText);
+    if (r.maxTextWidth > 0) {
+      text->setWordWrap(true);
+      int natural = text->fontMetrics().boundingRect(QRect(0, 0, r.maxTextWidth, 100000),
+                                                     Qt::TextWordWrap, r.text).width();
+      text->setFixedWidth(std::min(r.maxTextWidth, natural + 2));
+    }
+    top->addWidget(icon);
+    top->addSpacing(12);
+    top->addWidget(text, 1);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    static const struct { int flag; const char* caption; const char* name; } kButtons[] = {
+        {ButtonYes, "はい(&Y)", "Yes"},
+        {ButtonNo, "いいえ(&N)", "No"},
+        {ButtonOk, "OK", "OK"},
+        {ButtonCancel, "ｷｬﾝｾﾙ", "Cancel"},
+    };
+    for (const auto& b : kButtons) {
+      if (!(r.buttons & b.flag)) continue;
+      auto* button = new QPushButton(QString::fromUtf8(b.caption));
+      button->setObjectName(QString::fromLatin1(b.name));
+      button->setMinimumWidth(75);
+      button->setAutoDefault(false);
+      if (b.flag == r.defaultButton) {
+        button->setDefault(true);
+        button->setFocus();
+      }
+      int answer = answerOf(b.flag);
+      connect(button, &QPushButton::clicked, this, [this, answer] { done(answer); });
+      row->addWidget(button);
+    }
+    row->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addSpacing(8);
+    layout->addLayout(row);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+  }
+
+  static int answerOf(int flag) {
+    switch (flag) {
+      case ButtonYes: return AnswerYes;
+      case ButtonNo: return AnswerNo;
+      case ButtonCancel: return AnswerCancel;
+      default: return AnswerOk;
+    }
+  }
+
+  // The close box answers Cancel whatever the buttons; Esc presses the escape button.
+  void reject() override { done(escaping_ ? escapeAnswer_ : AnswerCancel); }
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->key() == Qt::Key_Escape) {
+      escaping_ = true;
+      reject();
+      escaping_ = false;
+      return;
+    }
+    QDialog::keyPressEvent(e);
+  }
+
+ private:
+  int escapeAnswer_;
+  bool escaping_ = false;
+};
+
+
+FileDialogResult runFileDialog(const FileDialogRequest& r, QFileDialog::AcceptMode mode) {
+  QFileDialog dialog(r.parent, r.title, r.folder);
+  dialog.setAcceptMode(mode);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, !r.overwritePrompt);
+  if (mode == QFileDialog::AcceptOpen)
+    dialog.setFileMode(r.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+  if (!r.filters.isEmpty()) {
+    dialog.setNameFilters(r.filters);
+    int index = std::clamp(r.filterIndex, 1, static_cast<int>(r.filters.size())) - 1;
+    dialog.selectNameFilter(r.filters.at(index));
+  }
+  if (!r.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(r.defaultSuffix);
+  if (!r.fileName.isEmpty()) dialog.selectFile(r.fileName);
+  FileDialogResult result;
+  result.accepted = dialog.exec() == QDialog::Accepted;
+  if (result.accepted) {
+    result.files = dialog.selectedFiles();
+    result.filterIndex = static_cast<int>(r.filters.indexOf(dialog.selectedNameFilter())) + 1;
+    if (result.filterIndex < 1) result.filterIndex = r.filterIndex;
+  }
+  return result;
+}
+
+}  // namespace
+
+ModalSeam& modal() {
+  static QtModalSeam qtSeam;
+  return installed() ? *installed() : static_cast<ModalSeam&>(qtSeam);
+}
+
+std::unique_ptr<ModalSeam> installModal(std::unique_ptr<ModalSeam> seam) {
+  std::swap(installed(), seam);
+  return seam;
+}
+
+int QtModalSeam::message(const MessageRequest& r) {
+  MessageDialog box(r);
+  box.adjustSize();
+  QScreen* screen = r.parent ? r.parent->screen() : QGuiApplication::primaryScreen();
+  QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+  QSize size = box.sizeHint();
+  int x = area.x() + (area.width() - size.width()) / 2;
+  int y = area.y() + (area.height() - size.height()) / 2;
+  if (r.left) x = *r.left;
+  if (r.top) y = *r.top;
+  box.move(x, y);
+  return box.exec();
+}
+
+FileDialogResult QtModalSeam::openFiles(const FileDialogRequest& r) {
+  return runFileDialog(r, QFileDialog::AcceptOpen);
+}
+
+FileDialogResult QtModalSeam::saveFile(const FileDialogRequest& r) {
+  return runFileDialog(r, QFileDialog::AcceptSave);
+}
+
+int QtModalSeam::showModal(QDialog& dialog) { return dialog.exec(); }
+
+int ScriptedModalSeam::message(const MessageRequest& r) {
+  messages.push_back(r);
+  if (messageAnswers.empty()) {
+    ++unscripted;
+    return MessageDialog::answerOf(r.escapeButton);
+  }
+  int answer = messageAnswers.front();
+  messageAnswers.pop_front();
+  return answer;
+}
+
+FileDialogResult ScriptedModalSeam::nextFile(const FileDialogRequest& r) {
+  fileDialogs.push_back(r);
+  if (fileAnswers.empty()) {
+    ++unscripted;
+    return {};
+  }
+  FileDialogResult answer = fileAnswers.front();
+  fileAnswers.pop_front();
+  return answer;
+}
+
+FileDialogResult ScriptedModalSeam::openFiles(const FileDialogRequest& r) { return nextFile(r); }
+FileDialogResult ScriptedModalSeam::saveFile(const FileDialogRequest& r) { return nextFile(r); }
+
+int ScriptedModalSeam::showModal(QDialog& dialog) {
+  forms.push_back(dialog.objectName());
+  if (formAnswers.empty()) {
+    ++unscripted;
+    return QDialog::Rejected;
+  }
+  auto answer = std::move(formAnswers.front());
+  formAnswers.pop_front();
+  return answer(dialog);
+}
+
+ScopedScriptedModal::ScopedScriptedModal() {
+  auto seam = std::make_unique<ScriptedModalSeam>();
+  seam_ = seam.get();
+  previous_ = installModal(std::move(seam));
+}
+
+ScopedScriptedModal::~ScopedScriptedModal() { installModal(std::move(previous_)); }
+
+}  // namespace platform

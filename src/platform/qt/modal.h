@@ -1,0 +1,114 @@
+#pragma once
+// The one seam through which every modal interaction passes: message boxes, the
+// common dialogs and the modal showing of our own forms. The program uses the Qt
+// implementation; tests install a scripted one that records what was asked and answers
+// from a queue, so that no test ever blocks in a modal loop.
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace platform {
+
+enum class MessageIcon { Warning, Error, Information, Question };
+
+// Button flags, and the answers a message box gives.
+enum MessageButton : int { ButtonYes = 1, ButtonNo = 2, ButtonOk = 4, ButtonCancel = 8 };
+enum MessageAnswer : int { AnswerOk = 1, AnswerCancel = 2, AnswerYes = 6, AnswerNo = 7 };
+
+struct MessageRequest {
+  QWidget* parent = nullptr;
+  QString caption;
+  QString text;
+  MessageIcon icon = MessageIcon::Information;
+  int buttons = ButtonOk;                  // MessageButton flags
+  int defaultButton = ButtonOk;            // Enter
+  int escapeButton = ButtonOk;             // Esc
+  std::optional<int> left, top;            // where the box goes; nullopt: screen-centred
+  int maxTextWidth = 0;                    // word-wrap width in pixels, 0 for none
+};
+
+struct FileDialogRequest {
+  QWidget* parent = nullptr;
+  QString title;
+  QString folder;                  // initial folder
+  QString fileName;                // preset name
+  QStringList filters;             // "HTML ﾌｧｲﾙ (*.htm *.html)" ...
+  int filterIndex = 1;             // 1-based, as the program counts
+  QString defaultSuffix;
+  bool multiple = false;
+  bool overwritePrompt = false;
+};
+
+struct FileDialogResult {
+  bool accepted = false;
+  QStringList files;
+  int filterIndex = 1;
+};
+
+class ModalSeam {
+ public:
+  virtual ~ModalSeam() = default;
+  virtual int message(const MessageRequest& request) = 0;  // a MessageAnswer
+  virtual FileDialogResult openFiles(const FileDialogRequest& request) = 0;
+  virtual FileDialogResult saveFile(const FileDialogRequest& request) = 0;
+  // Shows one of our own forms modally; returns its result (QDialog::Accepted, ...).
+  virtual int showModal(QDialog& dialog) = 0;
+};
+
+ModalSeam& modal();
+// Installs a seam and returns the previous one (nullptr for the built-in Qt one).
+std::unique_ptr<ModalSeam> installModal(std::unique_ptr<ModalSeam> seam);
+
+class QtModalSeam : public ModalSeam {
+ public:
+  int message(const MessageRequest& request) override;
+  FileDialogResult openFiles(const FileDialogRequest& request) override;
+  FileDialogResult saveFile(const FileDialogRequest& request) override;
+  int showModal(QDialog& dialog) override;
+};
+
+// Answers from queues and records every request. With an empty queue a message box
+// gets its Escape answer, a file dialog is cancelled and a form is rejected; each such
+// unscripted call is counted in `unscripted`.
+class ScriptedModalSeam : public ModalSeam {
+ public:
+  std::deque<int> messageAnswers;
+  std::deque<FileDialogResult> fileAnswers;
+  std::deque<std::function<int(QDialog&)>> formAnswers;
+
+  std::vector<MessageRequest> messages;
+  std::vector<FileDialogRequest> fileDialogs;
+  std::vector<QString> forms;  // objectName of each form shown
+  int unscripted = 0;
+
+  int message(const MessageRequest& request) override;
+  FileDialogResult openFiles(const FileDialogRequest& request) override;
+  FileDialogResult saveFile(const FileDialogRequest& request) override;
+  int showModal(QDialog& dialog) override;
+
+ private:
+  FileDialogResult nextFile(const FileDialogRequest& request);
+};
+
+// Installs a ScriptedModalSeam for the life of the object (tests).
+class ScopedScriptedModal {
+ public:
+  ScopedScriptedModal();
+  ~ScopedScriptedModal();
+  ScriptedModalSeam& operator*() { return *seam_; }
+  ScriptedModalSeam* operator->() { return seam_; }
+
+ private:
+  ScriptedModalSeam* seam_;
+  std::unique_ptr<ModalSeam> previous_;
+};
+
+}  // namespace platform

@@ -1,0 +1,216 @@
+#include "platform/sjis_codec.h"
+
+#include <iconv.h>
+
+#include <array>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+namespace {
+
+// The tables are built once from glibc's CP932 converter: a table lookup decodes a line
+// several times faster than calling iconv for it (see bench_sjis_codec).
+struct Tables {
+  std::array<char16_t, 256> single{};    // 0 where the byte is no single character
+  std::vector<char16_t> pair;            // (lead << 8 | trail) -> unit, 0 when unmapped
+  std::vector<std::uint16_t> encode;     // unit -> sjis (1 or 2 bytes), 0 when none
+  Tables() : pair(65536, 0), encode(65536, 0) {
+    iconv_t cd = iconv_open("UTF-16LE", "CP932");
+    auto convert = [&](const char* in, std::size_t n) -> char16_t {
+      char out[8];
+      char* ip = const_cast<char*>(in);
+      char* op = out;
+      std::size_t il = n, ol = sizeof out;
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+      if (iconv(cd, &ip, &il, &op, &ol) == static_cast<std::size_t>(-1) || il != 0 ||
+          op - out != 2)
+        return 0;
+      return static_cast<char16_t>(static_cast<unsigned char>(out[0]) |
+                                   (static_cast<unsigned char>(out[1]) << 8));
+    };
+    for (int b = 0; b < 256; ++b) {
+      if (b < 0x80) {
+        single[b] = static_cast<char16_t>(b);
+      } else if (b >= 0xA1 && b <= 0xDF) {
+        single[b] = static_cast<char16_t>(0xFF61 + (b - 0xA1));
+      }
+    }
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+      if (!isSjisLead(static_cast<unsigned char>(lead))) continue;
+      for (int trail = 0x40; trail <= 0xFC; ++trail) {
+        if (!isSjisTrail(static_cast<unsigned char>(trail))) continue;
+        char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+        if (cd != reinterpret_cast<iconv_t>(-1)) pair[lead << 8 | trail] = convert(in, 2);
+      }
+    }
+    if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+
+    // Reverse direction: singles first, then pairs in ascending order; where CP932 has
+    // two codes for one character, ask the encoder which one it prefers.
+    for (int b = 0; b < 256; ++b)
+      if (single[b] && !encode[single[b]]) encode[single[b]] = static_cast<std::uint16_t>(b);
+    std::unordered_map<char16_t, int> seen;
+    for (int code = 0x8140; code <= 0xFCFC; ++code) {
+      char16_t u = pair[code];
+      if (!u) continue;
+      if (!encode[u]) encode[u] = static_cast<std::uint16_t>(code);
+      else ++seen[u];
+    }
+    iconv_t back = iconv_open("CP932", "UTF-16LE");
+    if (back != reinterpret_cast<iconv_t>(-1)) {
+      for (auto& [u, n] : seen) {
+        char in[2] = {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
+        char out[4];
+        char* ip = in;
+        char* op = out;
+        std::size_t il = 2, ol = sizeof out;
+        iconv(back, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(back, &ip, &il, &op, &ol) != static_cast<std::size_t>(-1) && op - out == 2)
+          encode[u] = static_cast<std::uint16_t>(static_cast<unsigned char>(out[0]) << 8 |
+                                                 static_cast<unsigned char>(out[1]));
+      }
+      iconv_close(back);
+    }
+  }
+};
+
+const Tables& tables() {
+  static const Tables t;
+  return t;
+}
+
+void appendSjis(std::string& out, std::uint16_t code) {
+  if (code > 0xFF) out.push_back(static_cast<char>(code >> 8));
+  out.push_back(static_cast<char>(code & 0xFF));
+}
+
+}  // namespace
+
+SjisChar decodeSjisChar(std::string_view s, std::size_t i) {
+  const Tables& t = tables();
+  auto c = static_cast<unsigned char>(s[i]);
+  if (sjisCharLength(s, i) == 2) {
+    char16_t u = t.pair[c << 8 | static_cast<unsigned char>(s[i + 1])];
+    return u ? SjisChar{u, 2, true} : SjisChar{u'\uFFFD', 2, false};
+  }
+  char16_t u = t.single[c];
+  if (u || c == 0) return SjisChar{u, 1, true};
+  return SjisChar{u'\uFFFD', 1, false};
+}
+
+std::u16string sjisToUtf16(std::string_view sjis) {
+  std::u16string out;
+  out.reserve(sjis.size());
+  for (std::size_t i = 0; i < sjis.size();) {
+    SjisChar ch = decodeSjisChar(sjis, i);
+    out.push_back(ch.unit);
+    i += ch.bytes;
+  }
+  return out;
+}
+
+std::string utf16ToSjis(std::u16string_view text, bool* lossless, std::string_view substitute) {
+  const Tables& t = tables();
+  std::string out;
+  out.reserve(text.size() * 2);
+  bool ok = true;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char16_t u = text[i];
+    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF)
+      ++i;  // a pair stands for one character outside the repertoire
+    else if (u == 0) {
+      out.push_back('\0');
+      continue;
+    } else if (std::uint16_t code = (u < 0xD800 || u > 0xDFFF) ? t.encode[u] : 0) {
+      appendSjis(out, code);
+      continue;
+    }
+    ok = false;
+    out.append(substitute);
+  }
+  if (lossless) *lossless = ok;
+  return out;
+}
+
+namespace {
+std::u16string utf8ToUtf16(std::string_view s) {
+  std::u16string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    auto c = static_cast<unsigned char>(s[i]);
+    char32_t cp;
+    std::size_t n;
+    if (c < 0x80) { cp = c; n = 1; }
+    else if ((c >> 5) == 6) { cp = c & 0x1F; n = 2; }
+    else if ((c >> 4) == 14) { cp = c & 0x0F; n = 3; }
+    else if ((c >> 3) == 30) { cp = c & 0x07; n = 4; }
+    else { out.push_back(u'\uFFFD'); ++i; continue; }
+    if (i + n > s.size()) { out.push_back(u'\uFFFD'); ++i; continue; }
+    bool good = true;
+    for (std::size_t k = 1; k < n; ++k) {
+      auto cc = static_cast<unsigned char>(s[i + k]);
+      if ((cc >> 6) != 2) { good = false; break; }
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    if (!good) { out.push_back(u'\uFFFD'); ++i; continue; }
+    i += n;
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(cp));
+    }
+  }
+  return out;
+}
+}  // namespace
+
+std::string utf8ToSjis(std::string_view utf8, bool* lossless, std::string_view substitute) {
+  return utf16ToSjis(utf8ToUtf16(utf8), lossless, substitute);
+}
+
+std::string sjisToUtf8(std::string_view sjis) {
+  std::string out;
+  out.reserve(sjis.size() * 3 / 2);
+  for (std::size_t i = 0; i < sjis.size();) {
+    SjisChar ch = decodeSjisChar(sjis, i);
+    i += ch.bytes;
+    char32_t u = ch.unit;
+    if (u < 0x80) {
+      out.push_back(static_cast<char>(u));
+    } else if (u < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (u >> 6)));
+      out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xE0 | (u >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+    }
+  }
+  return out;
+}
+
+const std::string& sj(const char* utf8Literal) {
+  static std::mutex lock;
+  static std::unordered_map<const char*, std::string> cache;
+  std::lock_guard<std::mutex> guard(lock);
+  auto it = cache.find(utf8Literal);
+  if (it == cache.end()) it = cache.emplace(utf8Literal, utf8ToSjis(utf8Literal)).first;
+  return it->second;
+}
+
+bool isValidSjis(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    SjisChar ch = decodeSjisChar(s, i);
+    if (!ch.valid) return false;
+    i += ch.bytes;
+  }
+  return true;
+}
+
+}  // namespace platform

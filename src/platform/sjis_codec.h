@@ -1,0 +1,53 @@
+#pragma once
+// Shift_JIS (code page 932 repertoire) <-> UTF-16 / UTF-8, Qt-free.
+//
+// Decoding never fails: a byte that does not start a valid character becomes one
+// U+FFFD; a lead byte followed by a byte in the trail range is one character (U+FFFD
+// when the pair has no mapping). The program's text itself is never re-encoded, so
+// such bytes survive untouched; only their display shows the replacement.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+inline bool isSjisLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+inline bool isSjisTrail(unsigned char c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
+
+// Number of bytes (1 or 2) of the character that starts at s[i].
+inline std::size_t sjisCharLength(std::string_view s, std::size_t i) {
+  return (isSjisLead(static_cast<unsigned char>(s[i])) && i + 1 < s.size() &&
+          isSjisTrail(static_cast<unsigned char>(s[i + 1])))
+             ? 2
+             : 1;
+}
+
+// One decoded character: its UTF-16 code unit (the repertoire lies in the BMP) and the
+// number of bytes it took.
+struct SjisChar {
+  char16_t unit;
+  std::uint8_t bytes;
+  bool valid;  // false for a byte or pair shown as U+FFFD
+};
+SjisChar decodeSjisChar(std::string_view s, std::size_t i);
+
+std::u16string sjisToUtf16(std::string_view sjis);
+
+// Encodes UTF-16; a code point without a Shift_JIS form becomes `substitute` (which
+// must itself be Shift_JIS). `lossless` reports whether any substitution happened.
+std::string utf16ToSjis(std::u16string_view text, bool* lossless = nullptr,
+                        std::string_view substitute = "?");
+
+std::string utf8ToSjis(std::string_view utf8, bool* lossless = nullptr,
+                       std::string_view substitute = "?");
+std::string sjisToUtf8(std::string_view sjis);
+
+// The Shift_JIS form of a UTF-8 literal of the program's own (captions, messages),
+// converted once and cached for the program's life.
+const std::string& sj(const char* utf8Literal);
+
+// Whether every byte of s forms valid, mapped Shift_JIS.
+bool isValidSjis(std::string_view s);
+
+}  // namespace platform
