@@ -101,14 +101,32 @@ SjisChar decodeSjisChar(std::string_view s, std::size_t i) {
   return SjisChar{u'\uFFFD', 1, false};
 }
 
-std::u16string sjisToUtf16(std::string_view sjis) {
-  std::u16string out;
-  out.reserve(sjis.size());
-  for (std::size_t i = 0; i < sjis.size();) {
-    SjisChar ch = decodeSjisChar(sjis, i);
-    out.push_back(ch.unit);
-    i += ch.bytes;
+std::size_t sjisToUtf16(std::string_view sjis, char16_t* out) {
+  const Tables& t = tables();
+  const auto* p = reinterpret_cast<const unsigned char*>(sjis.data());
+  const std::size_t n = sjis.size();
+  char16_t* o = out;
+  for (std::size_t i = 0; i < n;) {
+    unsigned char c = p[i];
+    if (c < 0x80) {
+      *o++ = c;
+      ++i;
+    } else if (isSjisLead(c) && i + 1 < n && isSjisTrail(p[i + 1])) {
+      char16_t u = t.pair[c << 8 | p[i + 1]];
+      *o++ = u ? u : u'\uFFFD';
+      i += 2;
+    } else {
+      char16_t u = t.single[c];
+      *o++ = u ? u : u'\uFFFD';
+      ++i;
+    }
   }
+  return static_cast<std::size_t>(o - out);
+}
+
+std::u16string sjisToUtf16(std::string_view sjis) {
+  std::u16string out(sjis.size(), u'\0');
+  out.resize(sjisToUtf16(sjis, out.data()));
   return out;
 }
 

@@ -33,6 +33,8 @@ struct SjisChar {
 SjisChar decodeSjisChar(std::string_view s, std::size_t i);
 
 std::u16string sjisToUtf16(std::string_view sjis);
+// Decodes into `out`, which must have room for sjis.size() units; returns the count.
+std::size_t sjisToUtf16(std::string_view sjis, char16_t* out);
 
 // Encodes UTF-16; a code point without a Shift_JIS form becomes `substitute` (which
 // must itself be Shift_JIS). `lossless` reports whether any substitution happened.

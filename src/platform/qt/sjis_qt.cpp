@@ -5,8 +5,10 @@
 namespace platform {
 
 QString toQString(std::string_view sjis) {
-  std::u16string u = sjisToUtf16(sjis);
-  return QString(reinterpret_cast<const QChar*>(u.data()), static_cast<qsizetype>(u.size()));
+  QString out(static_cast<qsizetype>(sjis.size()), Qt::Uninitialized);
+  out.truncate(static_cast<qsizetype>(
+      sjisToUtf16(sjis, reinterpret_cast<char16_t*>(out.data()))));
+  return out;
 }
 
 std::string fromQString(const QString& text, bool* lossless, std::string_view substitute) {
