@@ -1,0 +1,76 @@
+#pragma once
+// Colouring of HTML source: one classification of the bytes, used two ways. The whole
+// text becomes one RTF document that the editor control loads at once; an inserted text
+// becomes a list of chunks, each inserted after setting the colour of the insertion point.
+//
+// Texts are Shift_JIS bytes with CR LF line breaks. Nothing here changes a text byte:
+// loading the RTF gives back the text, and the chunks concatenate to it.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace editor {
+
+// Red in the lowest byte, then green, then blue; the highest byte is not used in RTF.
+using ColorValue = std::uint32_t;
+
+// Token classes, numbered as the colour switches are.
+enum ColorClass : std::uint8_t {
+  ccText = 0,     // ordinary text, "<" and ">", a ";" that ends no reference
+  ccTag = 1,      // element name (with the space or line break after it)
+  ccOpt = 2,      // attribute text up to and including its first "="
+  ccValue = 3,    // the rest of an attribute
+  ccComment = 4,  // body of a comment or declaration
+  ccMark = 5,     // character reference, "&" to ";"
+};
+
+enum : std::uint8_t { fsBold = 1, fsItalic = 2 };
+
+// The editor's colouring inputs.
+struct ColoringFields {
+  ColorValue TagColor = 16711680;
+  ColorValue OptColor = 8388736;
+  ColorValue ValueColor = 255;
+  ColorValue ComColor = 32768;
+  ColorValue MarkColor = 255;
+  bool Coloring = true;
+  std::string FontName;  // Shift_JIS; "ＭＳ ゴシック" unless set
+  int FontSize = 11;     // points
+  std::uint8_t FontStyle = 0;
+
+  ColoringFields();
+  // The colour of a class; black for ccText.
+  ColorValue colorOf(int colorClass) const;
+};
+
+// "\plain\f3\fs" twice the size, then "\b" and "\i" as the style asks.
+std::string FormatPrefix(int fontSize, std::uint8_t fontStyle);
+
+// The RTF colour table and the switch of each class into it.
+struct ColorTable {
+  std::string rtf;                       // "{\colortbl...}"
+  std::vector<ColorValue> entries;       // entries[0] is black
+  std::array<std::string, 6> switches;   // "\cfN " or " " for black; [0] is " "
+};
+ColorTable MakeColorTable(const ColoringFields& fields);
+
+// A backslash before each "\", "{" and "}".
+void AppendRtfSpecials(std::string& out, std::string_view bytes);
+// Bytes 80..FF as \'HH, CR as CR LF "\par ", LF dropped, the rest as they are.
+void AppendFinalEscaped(std::string& out, std::string_view bytes);
+
+// The RTF document whose loading shows `text` coloured by `fields` (Coloring on).
+std::string ColoredRtf(std::string_view text, const ColoringFields& fields);
+
+// One piece of an inserted text; `bytes` points into the text that was split.
+struct ColorChunk {
+  std::string_view bytes;
+  ColorClass colorClass;
+};
+// The chunks in insertion order; empty chunks are left out, so an empty text has none.
+std::vector<ColorChunk> ColoredChunks(std::string_view text);
+
+}  // namespace editor

@@ -1,0 +1,255 @@
+#include "editor/html_coloring.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace editor;
+
+namespace {
+
+// The header of every document with the default font and colours.
+const std::string kDefaultHeader =
+    "{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\fnil MS Sans Serif;}"
+    "{\\f1\\fnil\\fcharset2 Symbol;}{\\f2\\fnil\\fprq2\\fcharset128 System;}"
+    "{\\f3\\fnil\\fcharset128 \\'82l\\'82r \\'83S\\'83V\\'83b\\'83N;}}\r\n"
+    "{\\colortbl\\red0\\green0\\blue0;\\red0\\green0\\blue255;\\red128\\green0\\blue128;"
+    "\\red255\\green0\\blue0;\\red0\\green128\\blue0;}\r\n"
+    R"rtf(\deflang1041{\info{\horzdoc }{\*\fchars !%),.:\'3b?]\}\'a1\'a3\'a4\'a5\'a7\'a8\'a9\'aa\'ab\'ac\'ad\'ae\'af\'b0\'de\'df\'81\'41\'81\'42\'81\'43\'81\'44\'81\'45\'81\'46\'81\'47\'81\'48\'81\'49\'81\'4a\'81\'4b\'81\'52\'81\'53\'81\'54\'81\'55\'81\'58\'81\'5b\'81\'66\'81\'68\'81\'6a\'81\'6c\'81\'6e\'81\'70\'81\'72\'81\'74\'81\'76\'81\'78\'81\'7a\'81\'8b\'81\'8c\'81\'8d\'81\'8e\'81\'91\'81\'93\'81\'f1\'82\'9f\'82\'a1\'82\'a3\'82\'a5\'82\'a7\'82\'c1\'82\'e1\'82\'e3\'82\'e5\'82\'ec\'83\'40\'83\'42\'83\'44\'83\'46\'83\'48\'83\'62\'83\'83\'83\'85\'83\'87\'83\'8e\'83\'95\'83\'96}{\*\lchars $([\{\'a2\'81\'65\'81\'67\'81\'69\'81\'6b\'81\'6d\'81\'6f\'81\'71\'81\'73\'81\'75\'81\'77\'81\'79\'81\'8f\'81\'90\'81\'92}})rtf"
+    "\r\n";
+
+// Writes expected bodies briefly: $P is the format prefix, $0..$5 the class switches.
+std::string expand(const std::string& pattern, const std::string& prefix,
+                   const std::array<std::string, 6>& sw) {
+  std::string out;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '$' && i + 1 < pattern.size()) {
+      char c = pattern[++i];
+      if (c == 'P') out += prefix;
+      else out += sw[c - '0'];
+    } else {
+      out += pattern[i];
+    }
+  }
+  return out;
+}
+
+const std::array<std::string, 6> kDefaultSwitches = {" ", "\\cf1 ", "\\cf2 ", "\\cf3 ", "\\cf4 ", "\\cf3 "};
+
+// The body of the document for `text`, checked to sit between the fixed parts.
+std::string bodyOf(const std::string& text, const ColoringFields& f = {}) {
+  std::string doc = ColoredRtf(text, f);
+  std::string head = "\\pard" + FormatPrefix(f.FontSize, f.FontStyle) + " ";
+  std::size_t at = doc.find(head);
+  EXPECT_NE(at, std::string::npos);
+  EXPECT_EQ(doc.substr(doc.size() - 8), "\r\n\\par }");
+  at += head.size();
+  return doc.substr(at, doc.size() - 8 - at);
+}
+
+// Bytes of the \'hh escapes in one group of the header, e.g. "\*\fchars ".
+std::string groupBytes(const std::string& doc, const std::string& name) {
+  std::size_t at = doc.find(name);
+  std::string bytes;
+  for (std::size_t i = at + name.size(); doc[i] != '}' || doc[i - 1] == '\\'; ++i) {
+    if (doc[i] == '\\' && doc[i + 1] == '\'') {
+      bytes += static_cast<char>(std::stoi(doc.substr(i + 2, 2), nullptr, 16));
+      i += 3;
+    } else if (doc[i] != '\\') {
+      bytes += doc[i];
+    }
+  }
+  return bytes;
+}
+
+int sjisChars(const std::string& bytes) {
+  int n = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++n) {
+    unsigned char c = static_cast<unsigned char>(bytes[i]);
+    i += ((c >= 0x81 && c <= 0x9F) || c >= 0xE0) ? 2 : 1;
+  }
+  return n;
+}
+
+}  // namespace
+
+TEST(HtmlColoring, WorkedExampleByteForByte) {
+  std::string expected = kDefaultHeader +
+                         "\\pard\\plain\\f3\\fs22 "
+                         "<\\plain\\f3\\fs22\\cf1 A \\plain\\f3\\fs22\\cf2 "
+                         "\\plain\\f3\\fs22\\cf2 HREF=\\plain\\f3\\fs22\\cf3 x\\plain\\f3\\fs22>"
+                         "\\plain\\f3\\fs22\\cf3 &amp;\\plain\\f3\\fs22 "
+                         "\r\n\\par "
+                         "\r\n\\par }";
+  EXPECT_EQ(ColoredRtf("<A HREF=x>&amp;\r\n", ColoringFields{}), expected);
+}
+
+TEST(HtmlColoring, EmptyTextIsHeaderAndClosingOnly) {
+  std::string doc = ColoredRtf("", ColoringFields{});
+  EXPECT_EQ(doc, kDefaultHeader + "\\pard\\plain\\f3\\fs22 \r\n\\par }");
+  // The line-breaking groups hold the 83 characters that may not begin a line and
+  // the 19 that may not end one.
+  EXPECT_EQ(sjisChars(groupBytes(doc, "{\\*\\fchars ")), 83);
+  EXPECT_EQ(sjisChars(groupBytes(doc, "{\\*\\lchars ")), 19);
+}
+
+TEST(HtmlColoring, FormatPrefixBySizeAndStyle) {
+  struct Case { int size; std::uint8_t style; const char* prefix; };
+  for (const Case& c : std::vector<Case>{{11, 0, "\\plain\\f3\\fs22"},
+                                         {9, fsBold, "\\plain\\f3\\fs18\\b"},
+                                         {12, fsItalic, "\\plain\\f3\\fs24\\i"},
+                                         {10, fsBold | fsItalic, "\\plain\\f3\\fs20\\b\\i"}})
+    EXPECT_EQ(FormatPrefix(c.size, c.style), c.prefix) << c.size << " " << int(c.style);
+}
+
+TEST(HtmlColoring, ColorTableHoldsEachColourOnce) {
+  struct Case {
+    const char* what;
+    std::array<ColorValue, 5> colors;  // tag, opt, value, comment, mark
+    const char* table;
+    std::array<std::string, 6> switches;
+  };
+  const std::vector<Case> cases = {
+      {"defaults", {16711680, 8388736, 255, 32768, 255},
+       "{\\colortbl\\red0\\green0\\blue0;\\red0\\green0\\blue255;\\red128\\green0\\blue128;"
+       "\\red255\\green0\\blue0;\\red0\\green128\\blue0;}",
+       kDefaultSwitches},
+      {"attribute names in the tag colour", {16711680, 16711680, 255, 32768, 255},
+       "{\\colortbl\\red0\\green0\\blue0;\\red0\\green0\\blue255;\\red255\\green0\\blue0;"
+       "\\red0\\green128\\blue0;}",
+       {" ", "\\cf1 ", "\\cf1 ", "\\cf2 ", "\\cf3 ", "\\cf2 "}},
+      {"a black class", {16711680, 8388736, 255, 0, 255},
+       "{\\colortbl\\red0\\green0\\blue0;\\red0\\green0\\blue255;\\red128\\green0\\blue128;"
+       "\\red255\\green0\\blue0;}",
+       {" ", "\\cf1 ", "\\cf2 ", "\\cf3 ", " ", "\\cf3 "}},
+      {"byte order, high byte unused", {0x0A332211, 0, 0, 0, 0x0A332211},
+       "{\\colortbl\\red0\\green0\\blue0;\\red17\\green34\\blue51;}",
+       {" ", "\\cf1 ", " ", " ", " ", "\\cf1 "}},
+  };
+  for (const Case& c : cases) {
+    ColoringFields f;
+    f.TagColor = c.colors[0];
+    f.OptColor = c.colors[1];
+    f.ValueColor = c.colors[2];
+    f.ComColor = c.colors[3];
+    f.MarkColor = c.colors[4];
+    ColorTable t = MakeColorTable(f);
+    EXPECT_EQ(t.rtf, c.table) << c.what;
+    EXPECT_EQ(t.switches, c.switches) << c.what;
+    EXPECT_NE(ColoredRtf("", f).find(std::string("\r\n") + c.table + "\r\n"), std::string::npos)
+        << c.what;
+  }
+}
+
+TEST(HtmlColoring, BodyByCase) {
+  struct Case { const char* text; const char* body; };
+  const std::vector<Case> cases = {
+      {"<B>", "<$P$1B$P>"},
+      {"<a >", "<$P$1a $P$2$P>"},
+      {"<input checked>", "<$P$1input $P$2$P$2checked$P>"},
+      {"<a b=c=d>", "<$P$1a $P$2$P$2b=$P$3c=d$P>"},
+      {"<a b=\"x y\" c=1>", "<$P$1a $P$2$P$2b=$P$3\"x y\"$P$2 $P$2c=$P$31$P>"},
+      // A line break after a closing quote stays with the value.
+      {"<a b=\"x\"\r\nc>", "<$P$1a $P$2$P$2b=$P$3\"x\"\r\n\\par $P$2c$P>"},
+      // A line break inside quotes ends the segment; the next line is attribute text.
+      {"<a b=\"x\r\ny\">", "<$P$1a $P$2$P$2b=$P$3\"x\r\n\\par $P$2y\"$P>"},
+      // One line break out for each CR LF in, also for an empty line inside a tag.
+      {"<a\r\n\r\nb=1>", "<$P$1a\r\n\\par $P$2$P$2\r\n\\par $P$2b=$P$31$P>"},
+      {"<!-- x -->", "<$P$4!-- x --$P>"},
+      {"<!-->", "<$P$4!--$P>"},
+      {"<!--a->b-->", "<$P$4!--a->b--$P>"},
+      {"<!--->", "<$P$4!---$P>"},
+      {"<!DOCTYPE html>", "<$P$4!DOCTYPE html$P>"},
+      {"<!doctype html>", "<$P$4!doctype html$P>"},
+      {"<!ELEMENT a>", "<$P$1!ELEMENT $P$2$P$2a$P>"},
+      // An unclosed comment is an unterminated tag; the last byte stays ordinary text.
+      {"<!-- x", "<$P$1!-- $P$0x"},
+      // The class-0 switch ends the prefix, so a digit after the fragment stays text.
+      {"<a1", "<$P$1a$P$01"},
+      {"<b<i>", "<$P$1b$P$0<$P$1i$P>"},
+      {"a<", "a<"},
+      {"a>b", "a>b"},
+      {"a\r\nb", "a\r\n\\par b"},
+      {"x&lt;y", "x$P$5&lt;$P$0y"},
+      {"&a;;", "$P$5&a;$P$0;"},
+      {"&x <b>y;", "$P$5&x <$P$1b$P>y;$P$0"},
+      {"{a\\b}", "\\{a\\\\b\\}"},
+      {"<a b=\"{\\}\">", "<$P$1a $P$2$P$2b=$P$3\"\\{\\\\\\}\"$P>"},
+      {"<!--{-->", "<$P$4!--\\{--$P>"},
+      {"<{a<", "<$P$1\\{a$P$0<"},
+      {"\x82\xA0", "\\'82\\'A0"},
+      // A trail byte below 80 is itself, after the specials rule.
+      {"\x95\x5C", "\\'95\\\\"},
+      {"\xB1", "\\'B1"},
+      {"<p title=\"\x82\xA0\">", "<$P$1p $P$2$P$2title=$P$3\"\\'82\\'A0\"$P>"},
+  };
+  const std::string fp = FormatPrefix(11, 0);
+  for (const Case& c : cases)
+    EXPECT_EQ(bodyOf(c.text), expand(c.body, fp, kDefaultSwitches)) << c.text;
+}
+
+TEST(HtmlColoring, StyleAndBlackClassReachTheBody) {
+  ColoringFields f;
+  f.FontSize = 9;
+  f.FontStyle = fsBold | fsItalic;
+  f.ComColor = 0;
+  EXPECT_EQ(bodyOf("<!--x--><b>", f),
+            "<\\plain\\f3\\fs18\\b\\i !--x--\\plain\\f3\\fs18\\b\\i>"
+            "<\\plain\\f3\\fs18\\b\\i\\cf1 b\\plain\\f3\\fs18\\b\\i>");
+}
+
+TEST(HtmlColoring, FontNameIsEscaped) {
+  ColoringFields f;
+  // IPAゴシック, then ソ, whose trail byte is a backslash.
+  f.FontName = "IPA\x83S\x83V\x83" "b\x83N\x83\\";
+  std::string doc = ColoredRtf("", f);
+  EXPECT_NE(doc.find("{\\f3\\fnil\\fcharset128 IPA\\'83S\\'83V\\'83b\\'83N\\'83\\\\;}}\r\n"),
+            std::string::npos);
+}
+
+TEST(HtmlColoring, EscapingRules) {
+  std::string specials, final;
+  AppendRtfSpecials(specials, "a\\{}\x82\xA0\r\n");
+  AppendFinalEscaped(final, "a\\{\x82\xA0\xFF\r\nb");
+  EXPECT_EQ(specials, "a\\\\\\{\\}\x82\xA0\r\n");
+  EXPECT_EQ(final, "a\\{\\'82\\'A0\\'FF\r\n\\par b");
+}
+
+TEST(HtmlColoring, ChunksByCase) {
+  using Chunks = std::vector<std::pair<std::string, int>>;
+  struct Case { const char* text; Chunks chunks; };
+  const std::vector<Case> cases = {
+      {"", {}},
+      {"<A HREF=x>&amp;\r\n", {{"<", 0}, {"A ", 1}, {"HREF=", 2}, {"x", 3}, {">", 0},
+                               {"&amp;", 5}, {"\r\n", 0}}},
+      {"<B>", {{"<", 0}, {"B", 1}, {">", 0}}},
+      {"a<!-- x -->b", {{"a<", 0}, {"!-- x --", 4}, {">b", 0}}},
+      {"<!DOCTYPE html>", {{"<", 0}, {"!DOCTYPE html", 4}, {">", 0}}},
+      {"<a\r\nb=\"1\" c\r\nd>", {{"<", 0}, {"a\r\n", 1}, {"b=", 2}, {"\"1\"", 3}, {" ", 2},
+                                {"c\r\n", 2}, {"d", 2}, {">", 0}}},
+      // No look-ahead: the line break after a quote is a segment of its own.
+      {"<a b=\"x\"\r\nc>", {{"<", 0}, {"a ", 1}, {"b=", 2}, {"\"x\"", 3}, {"\r\n", 2},
+                           {"c", 2}, {">", 0}}},
+      {"<a b=\"x\r\ny\">", {{"<", 0}, {"a ", 1}, {"b=", 2}, {"\"x\r\n", 3}, {"y\"", 2},
+                           {">", 0}}},
+      {"<a >", {{"<", 0}, {"a ", 1}, {">", 0}}},
+      // The unterminated tag takes the byte that ends it; the scan resumes one further.
+      {"<a <b>x", {{"<", 0}, {"a <", 1}, {"b>x", 0}}},
+      {"<a <<b>", {{"<", 0}, {"a <", 1}, {"<b>", 0}}},
+      {"x&lt;y", {{"x", 0}, {"&lt;", 5}, {"y", 0}}},
+      {"a<", {{"a<", 0}}},
+      {"\x82\xA0<p>\x82\xA2", {{"\x82\xA0<", 0}, {"p", 1}, {">\x82\xA2", 0}}},
+  };
+  for (const Case& c : cases) {
+    Chunks got;
+    std::string joined;
+    for (const ColorChunk& ch : ColoredChunks(c.text)) {
+      got.emplace_back(std::string(ch.bytes), ch.colorClass);
+      joined += ch.bytes;
+    }
+    EXPECT_EQ(got, c.chunks) << c.text;
+    EXPECT_EQ(joined, c.text);
+  }
+}
