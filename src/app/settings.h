@@ -54,11 +54,13 @@ struct Settings {
   bool BackupChk = false;
   std::string BackKaku = "bak";
   bool BackPathChk = true;
-  std::string BackPath;  // program folder + "Temp", set by SettingsIO
+  std::string BackPath;  // program folder + "Temp"
   // History
   int HistoryMax = 6;
 
+  // The defaults; BackPath from platform::programFolder().
   Settings();
+  bool operator==(const Settings&) const = default;
 };
 
 // The program-wide lists stored with the settings (the document list and the preview
@@ -88,8 +90,15 @@ class PlacementHost {
   virtual int screenHeight() const = 0;
 };
 
-// "00" .. "99"; 99 and above give "99".
+// "00" .. "99"; 99 and above give "99" (below 0, "00").
 std::string TwoDigits(int n);
+
+// A list section holds entries 0 to 99 only, since TwoDigits names no more. Reading
+// takes at most this many entries whatever Count says, and writing stores at most this
+// many, so no entry ever shares a value name with another. A tool or template entry
+// whose title (name) or path is empty is skipped as a pair on reading, which keeps
+// entry i of the two lists together.
+constexpr int kMaxListEntries = 100;
 
 // Modes "Create", "Read" and "Write"; any other mode does nothing. `programFolder`
 // ends in a separator. The store is the file at `registryPath` (OS path; by default
@@ -98,5 +107,8 @@ std::string TwoDigits(int n);
 void SettingsIO(const std::string& mode, Settings& settings, ProgramLists& lists,
                 PlacementHost& window, const std::string& programFolder,
                 const std::string& registryPath);
+// The same on the user's own store, platform::RegistryKey::defaultPath().
+void SettingsIO(const std::string& mode, Settings& settings, ProgramLists& lists,
+                PlacementHost& window, const std::string& programFolder);
 
 }  // namespace app

@@ -1,8 +1,9 @@
 #include "platform/registry.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <fstream>
-#include <sstream>
 
 #include "platform/atomic_file.h"
 #include "platform/error.h"
@@ -75,15 +76,27 @@ std::string_view trim(std::string_view s) {
 }  // namespace
 
 RegistryKey::RegistryKey(std::string osPath) : path_(std::move(osPath)) {
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) {
+  // POSIX reads so that every failure, a folder in the file's place included, has its errno.
+  int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     if (errno == ENOENT) return;
     throw Error(utf8ToSjis(path_) + sj(" を読み込めません: ") + osErrorText(errno));
   }
-  std::stringstream buf;
-  buf << in.rdbuf();
-  if (in.bad()) throw Error(utf8ToSjis(path_) + sj(" を読み込めません: ") + osErrorText(errno));
-  sections_ = parse(buf.str());
+  std::string text;
+  char buf[8192];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::close(fd);
+      throw Error(utf8ToSjis(path_) + sj(" を読み込めません: ") + osErrorText(err));
+    }
+    text.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  sections_ = parse(text);
 }
 
 RegistryKey::~RegistryKey() {
@@ -96,6 +109,9 @@ RegistryKey::~RegistryKey() {
 std::vector<RegistryKey::Section> RegistryKey::parse(std::string_view text) {
   std::vector<Section> sections;
   Section* current = nullptr;
+  // Editors that save UTF-8 with a byte order mark would otherwise hide the first section,
+  // and a missing [AppInfo] looks like a first start that overwrites every setting.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   while (!text.empty()) {
     std::size_t eol = text.find('\n');
     std::string_view line = text.substr(0, eol);

@@ -37,10 +37,12 @@ class RegistryKey {
   struct Value {
     std::string name;
     std::string text;  // UTF-8 as stored
+    bool operator==(const Value&) const = default;
   };
   struct Section {
     std::string name;
     std::vector<Value> values;
+    bool operator==(const Section&) const = default;
   };
   static std::string format(const std::vector<Section>& sections);
   static std::vector<Section> parse(std::string_view fileText);
