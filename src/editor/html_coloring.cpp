@@ -23,7 +23,7 @@ inline void appendHexEscape(std::string& out, unsigned char c) {
   out += kHex[c & 15];
 }
 
-// Both escaping rules in one step, as every text byte of a tag fragment gets them.
+// Both escaping rules in one step, as every text byte gets them.
 inline void appendEscapedByte(std::string& out, unsigned char c) {
   switch (c) {
     case '\\':
@@ -43,8 +43,28 @@ inline void appendEscapedByte(std::string& out, unsigned char c) {
   }
 }
 
+// The character at t[i], escaped; returns its length. A double-byte character goes out
+// whole: its trail byte is itself when it is a plain ASCII byte, but a trail "\", "{" or
+// "}" (as in ソ, 表 or ボ) is written as an escape too, since readers that decode the
+// escapes pairwise do not join "\'83" with a following "\\".
+inline std::size_t appendEscapedChar(std::string& out, std::string_view t, std::size_t i) {
+  unsigned char c = static_cast<unsigned char>(t[i]);
+  if (platform::isSjisLead(c) && i + 1 < t.size() &&
+      platform::isSjisTrail(static_cast<unsigned char>(t[i + 1]))) {
+    unsigned char d = static_cast<unsigned char>(t[i + 1]);
+    appendHexEscape(out, c);
+    if (d >= 0x80 || d == '\\' || d == '{' || d == '}') appendHexEscape(out, d);
+    else out += static_cast<char>(d);
+    return 2;
+  }
+  appendEscapedByte(out, c);
+  return 1;
+}
+
+// Callers cut texts only next to ASCII bytes below 40 hexadecimal, which are never trail
+// bytes, so every piece starts on a character boundary.
 inline void appendEscaped(std::string& out, std::string_view bytes) {
-  for (char c : bytes) appendEscapedByte(out, static_cast<unsigned char>(c));
+  for (std::size_t i = 0; i < bytes.size();) i += appendEscapedChar(out, bytes, i);
 }
 
 // Where a tag or comment beginning at p ends, shared by both ways of colouring.
@@ -123,8 +143,7 @@ class RtfBody {
           i = tag(i);
           break;
         default:
-          appendEscapedByte(out_, c);
-          ++i;
+          i += appendEscapedChar(out_, t, i);
       }
     }
   }
@@ -388,21 +407,7 @@ ColorTable MakeColorTable(const ColoringFields& fields) {
   return table;
 }
 
-void AppendRtfSpecials(std::string& out, std::string_view bytes) {
-  for (char c : bytes) {
-    if (c == '\\' || c == '{' || c == '}') out += '\\';
-    out += c;
-  }
-}
-
-void AppendFinalEscaped(std::string& out, std::string_view bytes) {
-  for (char ch : bytes) {
-    unsigned char c = static_cast<unsigned char>(ch);
-    if (c >= 0x80) appendHexEscape(out, c);
-    else if (c == '\r') out += kParagraph;
-    else if (c != '\n') out += ch;
-  }
-}
+void AppendRtfText(std::string& out, std::string_view bytes) { appendEscaped(out, bytes); }
 
 std::string ColoredRtf(std::string_view text, const ColoringFields& fields) {
   const std::string prefix = FormatPrefix(fields.FontSize, fields.FontStyle);
@@ -413,10 +418,8 @@ std::string ColoredRtf(std::string_view text, const ColoringFields& fields) {
   // worst for text dense in escapes.
   out.reserve(text.size() * 2 + 2048);
   out += kFontTableStart;
-  // A trail byte can be "\" (as in ソ or 表): escaped too, or it would start a control word.
-  std::string name;
-  AppendRtfSpecials(name, fields.FontName);
-  AppendFinalEscaped(out, name);
+  // Escaped like text: a "\", "{" or "}" in the name would otherwise end it early.
+  appendEscaped(out, fields.FontName);
   out += ";}}\r\n";
   out += table.rtf;
   out += "\r\n";

@@ -180,8 +180,12 @@ TEST(HtmlColoring, BodyByCase) {
       {"<!--{-->", "<$P$4!--\\{--$P>"},
       {"<{a<", "<$P$1\\{a$P$0<"},
       {"\x82\xA0", "\\'82\\'A0"},
-      // A trail byte below 80 is itself, after the specials rule.
-      {"\x95\x5C", "\\'95\\\\"},
+      // A trail byte below 80 is itself (ア), but a trail "\\", "{" or "}" is escaped
+      // (表, ボ, マ), also in a tag; a lone backslash after a pair is still a backslash.
+      {"\x83\x41", "\\'83A"},
+      {"\x95\x5C\x83\x7B\x83\x7D", "\\'95\\'5C\\'83\\'7B\\'83\\'7D"},
+      {"<p \x95\x5C=\x95\x5C>", "<$P$1p $P$2$P$2\\'95\\'5C=$P$3\\'95\\'5C$P>"},
+      {"\x83\x83\\", "\\'83\\'83\\\\"},
       {"\xB1", "\\'B1"},
       {"<p title=\"\x82\xA0\">", "<$P$1p $P$2$P$2title=$P$3\"\\'82\\'A0\"$P>"},
   };
@@ -205,16 +209,8 @@ TEST(HtmlColoring, FontNameIsEscaped) {
   // IPAゴシック, then ソ, whose trail byte is a backslash.
   f.FontName = "IPA\x83S\x83V\x83" "b\x83N\x83\\";
   std::string doc = ColoredRtf("", f);
-  EXPECT_NE(doc.find("{\\f3\\fnil\\fcharset128 IPA\\'83S\\'83V\\'83b\\'83N\\'83\\\\;}}\r\n"),
+  EXPECT_NE(doc.find("{\\f3\\fnil\\fcharset128 IPA\\'83S\\'83V\\'83b\\'83N\\'83\\'5C;}}\r\n"),
             std::string::npos);
-}
-
-TEST(HtmlColoring, EscapingRules) {
-  std::string specials, final;
-  AppendRtfSpecials(specials, "a\\{}\x82\xA0\r\n");
-  AppendFinalEscaped(final, "a\\{\x82\xA0\xFF\r\nb");
-  EXPECT_EQ(specials, "a\\\\\\{\\}\x82\xA0\r\n");
-  EXPECT_EQ(final, "a\\{\\'82\\'A0\\'FF\r\n\\par b");
 }
 
 TEST(HtmlColoring, ChunksByCase) {
