@@ -1,0 +1,142 @@
+#pragma once
+// The text of our rich edit control, without any window: Shift_JIS bytes, one style
+// index per byte into a small table of colour + font attributes, and the line starts,
+// kept up to date edit by edit so that no ordinary edit touches the whole text.
+//
+// Positions are byte offsets from 0. A line ends at CR LF (or at a lone CR or LF, which
+// only foreign text brings). Caret positions are character boundaries: never inside a
+// double-byte character, never between the CR and the LF of a line break.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// A colour value as the program stores it: 0x00BBGGRR (lowest byte red).
+using ColorRef = std::uint32_t;
+// The control's own text colour (the palette's), where no colour was set.
+constexpr ColorRef kAutoColor = 0xFFFFFFFFu;
+
+struct TextStyle {
+  ColorRef color = kAutoColor;
+  std::string font;              // family name in Shift_JIS; empty: the control's font
+  std::uint16_t halfPoints = 0;  // size in half points; 0: the control's size
+  bool bold = false;
+  bool italic = false;
+  bool operator==(const TextStyle&) const = default;
+};
+
+// Character classes for words: double-click, Ctrl+arrows and whole-word find treat a
+// run of one word class as a word, so Japanese text breaks between kanji and kana.
+enum class CharClass : std::uint8_t {
+  Space,       // space, tab and other control bytes
+  LineBreak,
+  Word,        // ASCII letters, digits, underscore
+  Punct,       // other ASCII
+  HalfKana,    // half-width katakana
+  Hiragana,
+  Katakana,    // full-width katakana and the long vowel mark
+  Kanji,
+  FullAlnum,   // full-width letters and digits
+  FullSymbol,  // other double-byte characters
+  Invalid,     // bytes that form no character
+};
+bool isWordClass(CharClass c);
+
+struct FindOptions {
+  bool matchCase = false;  // otherwise ASCII letters match either case
+  bool wholeWord = false;
+};
+
+class RichTextModel {
+ public:
+  using StyleIndex = std::uint8_t;
+  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+  static constexpr std::size_t kMaxStyles = 256;
+  static constexpr std::size_t kDefaultMaxLength = 1048576;
+
+  RichTextModel();
+
+  std::size_t size() const { return text_.size(); }
+  bool empty() const { return text_.empty(); }
+  std::string_view text() const { return text_; }
+  std::string text(std::size_t pos, std::size_t len) const;
+  unsigned char byteAt(std::size_t pos) const { return static_cast<unsigned char>(text_[pos]); }
+  StyleIndex styleAt(std::size_t pos) const { return styles_[pos]; }
+  const StyleIndex* styleData() const { return styles_.data(); }
+
+  // The style table. Entry 0 is the default style (everything automatic). Entries live
+  // until the whole text is replaced; when the table is full a new style maps onto the
+  // nearest existing one (same colour if possible).
+  const TextStyle& style(StyleIndex index) const { return table_[index]; }
+  std::size_t styleCount() const { return table_.size(); }
+  StyleIndex internStyle(const TextStyle& style);
+
+  // The most bytes the text may hold; insertions are cut to fit at a character boundary.
+  std::size_t maxLength() const { return maxLength_; }
+  void setMaxLength(std::size_t n) { maxLength_ = n; }
+
+  // Replaces len bytes at pos (both clamped to the text) by bytes, all in one style or
+  // each in its own (styles holds bytes.size() indices). Returns the number of bytes
+  // actually inserted, less than bytes.size() when the maximum length cut them.
+  std::size_t replace(std::size_t pos, std::size_t len, std::string_view bytes, StyleIndex style);
+  std::size_t replace(std::size_t pos, std::size_t len, std::string_view bytes,
+                      const StyleIndex* styles);
+  void setStyle(std::size_t pos, std::size_t len, StyleIndex style);
+  // Replaces the whole content in one go, taking the buffers over (used by loading).
+  // The style table is kept: the indices refer to it. The text is cut to maxLength.
+  void assign(std::string text, std::vector<StyleIndex> styles);
+  // Empties the text and the style table.
+  void clear();
+
+  // Lines. There is always at least one line; text ending in a line break ends in an
+  // empty line.
+  std::size_t lineCount() const { return lineStarts_.size(); }
+  std::size_t lineStart(std::size_t line) const { return lineStarts_[line]; }
+  // Offset just before the line's break (or the end of the text for the last line).
+  std::size_t lineEnd(std::size_t line) const;
+  std::size_t lineOfOffset(std::size_t pos) const;
+  // Bytes of the line without its break.
+  std::string_view lineText(std::size_t line) const;
+
+  // Character boundaries. prev/next step over one character (CR LF counts as one);
+  // snap moves a position that is not a boundary back onto the character's start.
+  bool isBoundary(std::size_t pos) const;
+  std::size_t snap(std::size_t pos) const;
+  std::size_t prevChar(std::size_t pos) const;
+  std::size_t nextChar(std::size_t pos) const;
+  CharClass classAt(std::size_t pos) const;  // of the character starting at pos
+
+  // Words: the run of one class around pos (for double-click), and the Ctrl+arrow steps
+  // (to the start of the next word, or of this / the previous one).
+  std::size_t wordStart(std::size_t pos) const;
+  std::size_t wordEnd(std::size_t pos) const;
+  std::size_t nextWordStart(std::size_t pos) const;
+  std::size_t prevWordStart(std::size_t pos) const;
+
+  // First match of what starting in [from, to) and ending by to; npos when none. A match
+  // starts on a character boundary and never splits a double-byte character.
+  std::size_t find(std::string_view what, std::size_t from, std::size_t to,
+                   FindOptions options = {}) const;
+
+  // Grows by one at every change (for caches).
+  std::uint64_t revision() const { return revision_; }
+
+ private:
+  std::size_t charStartBefore(std::size_t pos) const;
+  void updateLines(std::size_t pos, std::size_t removed, std::size_t inserted);
+  void rebuildLines();
+  void reserveFor(std::size_t newSize);
+  bool isLineStartAt(std::size_t s) const;
+
+  std::string text_;
+  std::vector<StyleIndex> styles_;
+  std::vector<std::uint32_t> lineStarts_;
+  std::vector<TextStyle> table_;
+  std::size_t maxLength_ = kDefaultMaxLength;
+  std::uint64_t revision_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,485 @@
+#include "platform/rtf_reader.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/rich_text_model.h"
+#include "platform/sjis_codec.h"
+
+namespace platform {
+namespace {
+
+enum class Dest : std::uint8_t { Text, Skip, FontTable, ColorTable };
+
+enum class Word : std::uint8_t {
+  Unknown, Par, Line, Tab, Cf, Plain, F, Fs, B, I, FontTbl, ColorTbl, Red, Green, Blue,
+  FCharset, Deff, AnsiCpg, U, Uc, Bin, SkipDest, Emdash, Endash, Bullet, LQuote, RQuote,
+  LDblQuote, RDblQuote, Space, Sect, Page, Pard, Ul, UlNone,
+};
+
+const std::unordered_map<std::string_view, Word>& words() {
+  static const std::unordered_map<std::string_view, Word> table = [] {
+    std::unordered_map<std::string_view, Word> m = {
+        {"par", Word::Par}, {"line", Word::Line}, {"tab", Word::Tab}, {"cf", Word::Cf},
+        {"plain", Word::Plain}, {"f", Word::F}, {"fs", Word::Fs}, {"b", Word::B},
+        {"i", Word::I}, {"fonttbl", Word::FontTbl}, {"colortbl", Word::ColorTbl},
+        {"red", Word::Red}, {"green", Word::Green}, {"blue", Word::Blue},
+        {"fcharset", Word::FCharset}, {"deff", Word::Deff}, {"ansicpg", Word::AnsiCpg},
+        {"u", Word::U}, {"uc", Word::Uc}, {"bin", Word::Bin}, {"emdash", Word::Emdash},
+        {"endash", Word::Endash}, {"bullet", Word::Bullet}, {"lquote", Word::LQuote},
+        {"rquote", Word::RQuote}, {"ldblquote", Word::LDblQuote},
+        {"rdblquote", Word::RDblQuote}, {"emspace", Word::Space}, {"enspace", Word::Space},
+        {"qmspace", Word::Space}, {"sect", Word::Sect}, {"page", Word::Page},
+        {"pard", Word::Pard},
+    };
+    // Destinations whose content is not text of the document.
+    for (const char* d :
+         {"info", "stylesheet", "pict", "object", "header", "headerl", "headerr", "headerf",
+          "footer", "footerl", "footerr", "footerf", "footnote", "annotation", "fldinst",
+          "xe", "tc", "txe", "rxe", "listtable", "listoverridetable", "revtbl", "rsidtbl",
+          "generator", "themedata", "colorschememapping", "latentstyles", "datastore",
+          "xmlnstbl", "filetbl", "pgdsctbl", "mmathPr", "nonshppict", "bkmkstart",
+          "bkmkend", "comment", "userprops", "docvar", "picprop", "atnid", "atnauthor",
+          "template", "fchars", "lchars", "keywords", "buptim", "printim", "revtim",
+          "creatim", "author", "operator", "title", "subject", "doccomm", "company"})
+      m.emplace(d, Word::SkipDest);
+    return m;
+  }();
+  return table;
+}
+
+// Windows-1252 bytes 80-9F (0 where undefined); A0-FF are Latin-1.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013,
+    0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+
+struct Font {
+  std::string name;
+  int charset = -1;
+};
+
+struct State {
+  Dest dest = Dest::Text;
+  int font = -1;  // -1: the default font
+  int halfPoints = 24;
+  bool bold = false;
+  bool italic = false;
+  int color = 0;  // index into the colour table
+  int uc = 1;
+};
+
+class Reader {
+ public:
+  Reader(std::string_view in, RichTextModel& model) : in_(in), model_(model) {}
+
+  RtfReadResult run() {
+    model_.clear();
+    text_.reserve(in_.size());
+    styles_.reserve(in_.size());
+    parse();
+    RtfReadResult result;
+    result.truncated = text_.size() > model_.maxLength();
+    model_.assign(std::move(text_), std::move(styles_));
+    return result;
+  }
+
+ private:
+  void parse() {
+    std::size_t n = in_.size();
+    const char* p = in_.data();
+    std::size_t i = 0;
+    while (i < n) {
+      char c = p[i];
+      if (c == '{') {
+        stack_.push_back(state_);
+        skipCount_ = 0;
+        ++i;
+      } else if (c == '}') {
+        skipCount_ = 0;
+        if (state_.dest == Dest::FontTable) commitFont();
+        if (stack_.empty()) return;  // the document's closing brace
+        state_ = stack_.back();
+        stack_.pop_back();
+        styleDirty_ = true;
+        ++i;
+      } else if (c == '\\') {
+        i = controlAt(i + 1);
+      } else if (c == '\r' || c == '\n') {
+        ++i;
+      } else {
+        if (state_.dest == Dest::Text && skipCount_ == 0) {
+          // Fast path over a run of ordinary bytes.
+          std::size_t j = i;
+          while (j < n && p[j] != '{' && p[j] != '}' && p[j] != '\\' && p[j] != '\r' &&
+                 p[j] != '\n')
+            ++j;
+          for (std::size_t k = i; k < j; ++k) textByte(static_cast<unsigned char>(p[k]));
+          i = j;
+        } else {
+          textByte(static_cast<unsigned char>(c));
+          ++i;
+        }
+      }
+    }
+  }
+
+  // Parses the control word or symbol after a backslash at i; returns where to go on.
+  std::size_t controlAt(std::size_t i) {
+    std::size_t n = in_.size();
+    const char* p = in_.data();
+    if (i >= n) return n;
+    char c = p[i];
+    bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!letter) return symbol(i);
+    std::size_t start = i;
+    while (i < n && ((p[i] >= 'a' && p[i] <= 'z') || (p[i] >= 'A' && p[i] <= 'Z'))) ++i;
+    std::string_view name(p + start, i - start);
+    bool hasParam = false;
+    long param = 0;
+    bool negative = false;
+    if (i < n && p[i] == '-' && i + 1 < n && p[i + 1] >= '0' && p[i + 1] <= '9') {
+      negative = true;
+      ++i;
+    }
+    while (i < n && p[i] >= '0' && p[i] <= '9') {
+      hasParam = true;
+      if (param < 100000000) param = param * 10 + (p[i] - '0');
+      ++i;
+    }
+    if (negative) param = -param;
+    if (i < n && p[i] == ' ') ++i;
+    return word(name, hasParam, static_cast<int>(param), i);
+  }
+
+  std::size_t symbol(std::size_t i) {
+    const char* p = in_.data();
+    std::size_t n = in_.size();
+    char c = p[i];
+    switch (c) {
+      case '\'': {
+        auto hex = [](char h) -> int {
+          if (h >= '0' && h <= '9') return h - '0';
+          if (h >= 'a' && h <= 'f') return h - 'a' + 10;
+          if (h >= 'A' && h <= 'F') return h - 'A' + 10;
+          return -1;
+        };
+        int hi = i + 1 < n ? hex(p[i + 1]) : -1;
+        int lo = i + 2 < n ? hex(p[i + 2]) : -1;
+        if (hi < 0 || lo < 0) return i + 1;
+        textByte(static_cast<unsigned char>(hi * 16 + lo), true);
+        return i + 3;
+      }
+      case '*':
+        state_.dest = Dest::Skip;
+        return i + 1;
+      case '\\':
+      case '{':
+      case '}':
+        textByte(static_cast<unsigned char>(c));
+        return i + 1;
+      case '~':
+        textByte(' ');
+        return i + 1;
+      case '_':
+        textByte('-');
+        return i + 1;
+      case '\r':
+      case '\n':
+        paragraph();
+        return i + 1;
+      default:  // \- \: \| and others
+        if (skipCount_ > 0) --skipCount_;
+        return i + 1;
+    }
+  }
+
+  std::size_t word(std::string_view name, bool hasParam, int param, std::size_t next) {
+    auto it = words().find(name);
+    Word w = it == words().end() ? Word::Unknown : it->second;
+    if (skipCount_ > 0 && state_.dest == Dest::Text && w != Word::Bin) {
+      --skipCount_;
+      return next;
+    }
+    switch (w) {
+      case Word::Par:
+      case Word::Sect:
+      case Word::Page:
+        paragraph();
+        break;
+      case Word::Line:
+        emit("\r\n");
+        break;
+      case Word::Tab:
+        emit("\t");
+        break;
+      case Word::Cf:
+        state_.color = hasParam ? param : 0;
+        styleDirty_ = true;
+        break;
+      case Word::Plain:
+        state_.font = -1;
+        state_.halfPoints = 24;
+        state_.bold = state_.italic = false;
+        state_.color = 0;
+        styleDirty_ = true;
+        break;
+      case Word::F:
+        if (state_.dest == Dest::FontTable) {
+          commitFont();
+          fontNumber_ = param;
+          fontName_.clear();
+          fontCharset_ = -1;
+        } else {
+          state_.font = param;
+          styleDirty_ = true;
+        }
+        break;
+      case Word::FCharset:
+        if (state_.dest == Dest::FontTable) fontCharset_ = param;
+        break;
+      case Word::Fs:
+        state_.halfPoints = hasParam && param > 0 ? param : 24;
+        styleDirty_ = true;
+        break;
+      case Word::B:
+        state_.bold = !hasParam || param != 0;
+        styleDirty_ = true;
+        break;
+      case Word::I:
+        state_.italic = !hasParam || param != 0;
+        styleDirty_ = true;
+        break;
+      case Word::FontTbl:
+        state_.dest = Dest::FontTable;
+        fontNumber_ = -1;
+        break;
+      case Word::ColorTbl:
+        state_.dest = Dest::ColorTable;
+        red_ = green_ = blue_ = 0;
+        colorSet_ = false;
+        break;
+      case Word::Red:
+        red_ = param & 0xFF;
+        colorSet_ = true;
+        break;
+      case Word::Green:
+        green_ = param & 0xFF;
+        colorSet_ = true;
+        break;
+      case Word::Blue:
+        blue_ = param & 0xFF;
+        colorSet_ = true;
+        break;
+      case Word::Deff:
+        defaultFont_ = param;
+        styleDirty_ = true;
+        break;
+      case Word::AnsiCpg:
+        codePage_ = param;
+        break;
+      case Word::Uc:
+        state_.uc = hasParam && param >= 0 ? param : 1;
+        break;
+      case Word::U: {
+        int unit = param < 0 ? param + 65536 : param;
+        unicode(static_cast<char16_t>(unit & 0xFFFF));
+        break;
+      }
+      case Word::Bin: {
+        std::size_t len = hasParam && param > 0 ? static_cast<std::size_t>(param) : 0;
+        return std::min(in_.size(), next + len);
+      }
+      case Word::SkipDest:
+        state_.dest = Dest::Skip;
+        break;
+      case Word::Emdash:
+        emit("\x81\x5c");
+        break;
+      case Word::Endash:
+        emit("-");
+        break;
+      case Word::Bullet:
+        emit("\x81\x45");
+        break;
+      case Word::LQuote:
+        emit("\x81\x65");
+        break;
+      case Word::RQuote:
+        emit("\x81\x66");
+        break;
+      case Word::LDblQuote:
+        emit("\x81\x67");
+        break;
+      case Word::RDblQuote:
+        emit("\x81\x68");
+        break;
+      case Word::Space:
+        emit(" ");
+        break;
+      default:
+        break;
+    }
+    return next;
+  }
+
+  // A paragraph mark becomes CR LF only once something follows it, so that the mark
+  // that closes the document adds no line.
+  void paragraph() {
+    if (state_.dest != Dest::Text) return;
+    flushParagraph();
+    pendingPar_ = true;
+    pendingParStyle_ = currentStyle();
+  }
+
+  void flushParagraph() {
+    if (!pendingPar_) return;
+    pendingPar_ = false;
+    text_.append("\r\n");
+    styles_.push_back(pendingParStyle_);
+    styles_.push_back(pendingParStyle_);
+  }
+
+  void emit(std::string_view bytes) {
+    if (state_.dest != Dest::Text) return;
+    flushParagraph();
+    RichTextModel::StyleIndex s = currentStyle();
+    text_.append(bytes);
+    styles_.insert(styles_.end(), bytes.size(), s);
+  }
+
+  void unicode(char16_t unit) {
+    if (state_.dest != Dest::Text) return;
+    bool lossless = true;
+    std::string sjis;
+    if (unit < 0xD800 || unit > 0xDFFF) sjis = utf16ToSjis(std::u16string_view(&unit, 1), &lossless, "");
+    if (!lossless || sjis.empty()) return;  // the fallback that follows stands for it
+    emit(sjis);
+    skipCount_ = state_.uc;
+  }
+
+  void textByte(unsigned char c, bool escaped = false) {
+    if (skipCount_ > 0 && state_.dest == Dest::Text) {
+      --skipCount_;
+      return;
+    }
+    switch (state_.dest) {
+      case Dest::Skip:
+        return;
+      case Dest::FontTable:
+        if (c == ';') commitFont();
+        else if (fontNumber_ >= 0) fontName_.push_back(static_cast<char>(c));
+        return;
+      case Dest::ColorTable:
+        if (c == ';') {
+          colors_.push_back(colorSet_ ? static_cast<ColorRef>(red_ | green_ << 8 | blue_ << 16)
+                                      : kAutoColor);
+          red_ = green_ = blue_ = 0;
+          colorSet_ = false;
+        }
+        return;
+      case Dest::Text:
+        break;
+    }
+    if (c < 0x20 && c != '\t' && !escaped) return;
+    flushParagraph();
+    if (c >= 0x80 && foreignCodePage()) {
+      char16_t u = c >= 0xA0 ? c : kCp1252High[c - 0x80];
+      std::string sjis = u ? utf16ToSjis(std::u16string_view(&u, 1), nullptr, "?") : "?";
+      emit(sjis);
+      return;
+    }
+    text_.push_back(static_cast<char>(c));
+    styles_.push_back(currentStyle());
+  }
+
+  // Bytes of a font with an ANSI charset in a document that names a code page other
+  // than Shift_JIS's are Windows-1252; everything else is taken as Shift_JIS bytes.
+  bool foreignCodePage() {
+    if (codePage_ < 0 || codePage_ == 932) return false;
+    const Font* f = fontOf(state_.font);
+    return f && (f->charset == 0 || f->charset == 1);
+  }
+
+  void commitFont() {
+    if (fontNumber_ < 0) return;
+    while (!fontName_.empty() && fontName_.back() == ' ') fontName_.pop_back();
+    Font& f = fonts_[fontNumber_];
+    f.name = fontName_;
+    f.charset = fontCharset_;
+    fontNumber_ = -1;
+    fontName_.clear();
+    fontCharset_ = -1;
+    styleDirty_ = true;
+  }
+
+  const Font* fontOf(int number) const {
+    auto it = fonts_.find(number < 0 ? defaultFont_ : number);
+    return it == fonts_.end() ? nullptr : &it->second;
+  }
+
+  RichTextModel::StyleIndex currentStyle() {
+    if (!styleDirty_) return style_;
+    styleDirty_ = false;
+    int font = state_.font < 0 ? defaultFont_ : state_.font;
+    std::uint64_t key = static_cast<std::uint64_t>(static_cast<std::uint32_t>(font)) |
+                        static_cast<std::uint64_t>(state_.halfPoints & 0xFFFF) << 32 |
+                        static_cast<std::uint64_t>(state_.color & 0x3FFF) << 48 |
+                        static_cast<std::uint64_t>(state_.bold) << 62 |
+                        static_cast<std::uint64_t>(state_.italic) << 63;
+    auto it = cache_.find(key);
+    if (it != cache_.end()) return style_ = it->second;
+    TextStyle s;
+    const Font* f = fontOf(font);
+    if (f) s.font = f->name;
+    s.halfPoints = static_cast<std::uint16_t>(state_.halfPoints);
+    s.bold = state_.bold;
+    s.italic = state_.italic;
+    s.color = state_.color >= 0 && static_cast<std::size_t>(state_.color) < colors_.size()
+                  ? colors_[static_cast<std::size_t>(state_.color)]
+                  : kAutoColor;
+    style_ = model_.internStyle(s);
+    cache_.emplace(key, style_);
+    return style_;
+  }
+
+  std::string_view in_;
+  RichTextModel& model_;
+  std::string text_;
+  std::vector<RichTextModel::StyleIndex> styles_;
+  std::vector<State> stack_;
+  State state_;
+  std::unordered_map<int, Font> fonts_;
+  std::vector<ColorRef> colors_;
+  std::unordered_map<std::uint64_t, RichTextModel::StyleIndex> cache_;
+  RichTextModel::StyleIndex style_ = 0;
+  bool styleDirty_ = true;
+  int defaultFont_ = 0;
+  int codePage_ = -1;
+  int skipCount_ = 0;
+  bool pendingPar_ = false;
+  RichTextModel::StyleIndex pendingParStyle_ = 0;
+  int fontNumber_ = -1;
+  int fontCharset_ = -1;
+  std::string fontName_;
+  int red_ = 0, green_ = 0, blue_ = 0;
+  bool colorSet_ = false;
+};
+
+}  // namespace
+
+RtfReadResult readRtf(std::string_view rtf, RichTextModel& model) {
+  if (rtf.substr(0, 5) != "{\\rtf") {
+    model.clear();
+    RtfReadResult result;
+    result.truncated = rtf.size() > model.maxLength();
+    model.assign(std::string(rtf), {});
+    return result;
+  }
+  return Reader(rtf.substr(1), model).run();
+}
+
+}  // namespace platform
