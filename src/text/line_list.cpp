@@ -1,0 +1,510 @@
+#include "text/line_list.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "text/scan.h"
+
+namespace text {
+
+namespace {
+// "インデックスがリストの範囲を超えています" in Shift_JIS.
+constexpr char kIndexErrorMessage[] =
+    "\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4e\x83\x58\x82\xaa\x83\x8a\x83\x58\x83\x67\x82"
+    "\xcc\x94\xcd\x88\xcd\x82\xf0\x92\xb4\x82\xa6\x82\xc4\x82\xa2\x82\xdc\x82\xb7";
+
+constexpr std::size_t kFileBuffer = 8192;
+constexpr std::size_t kBytesPerLineEstimate = 28;
+
+// GNU and POSIX strerror_r differ in their result; both overloads make one text.
+[[maybe_unused]] const char* errorTextOf(int result, const char* buf) {
+  return result == 0 ? buf : "Unknown error";
+}
+[[maybe_unused]] const char* errorTextOf(const char* result, const char*) { return result; }
+
+class FileCloser {
+ public:
+  explicit FileCloser(int fd) : fd_(fd) {}
+  ~FileCloser() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileCloser(const FileCloser&) = delete;
+  FileCloser& operator=(const FileCloser&) = delete;
+  // Closes now and reports the failure of close itself (0 or an errno value).
+  int close() {
+    int err = 0;
+    if (fd_ >= 0 && ::close(fd_) != 0) err = errno;
+    fd_ = -1;
+    return err;
+  }
+
+ private:
+  int fd_;
+};
+
+int writeAll(int fd, const char* p, std::size_t n) {
+  while (n > 0) {
+    ssize_t done = ::write(fd, p, n);
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    p += done;
+    n -= static_cast<std::size_t>(done);
+  }
+  return 0;
+}
+}  // namespace
+
+IndexError::IndexError() : std::out_of_range(kIndexErrorMessage) {}
+
+IoError::IoError(std::string path, int errorCode, bool writing)
+    : std::runtime_error(path + ": " + systemErrorText(errorCode)),
+      path_(std::move(path)),
+      errorCode_(errorCode),
+      osText_(systemErrorText(errorCode)),
+      writing_(writing) {}
+
+std::string systemErrorText(int errorCode) {
+  char buf[256] = {};
+  return errorTextOf(::strerror_r(errorCode, buf, sizeof buf), buf);
+}
+
+// ---------------------------------------------------------------- MemoryStream
+
+std::size_t MemoryStream::Read(char* dst, std::size_t n) {
+  if (position_ >= bytes_.size()) return 0;
+  n = std::min(n, bytes_.size() - position_);
+  std::memcpy(dst, bytes_.data() + position_, n);
+  position_ += n;
+  return n;
+}
+
+void MemoryStream::Write(std::string_view bytes) {
+  if (position_ > bytes_.size()) bytes_.resize(position_, '\0');
+  std::size_t overlap = std::min(bytes.size(), bytes_.size() - position_);
+  bytes_.replace(position_, overlap, bytes);
+  position_ += bytes.size();
+}
+
+std::string MemoryStream::TakeBytes() {
+  position_ = 0;
+  return std::move(bytes_);
+}
+
+// ---------------------------------------------------------------- ByteBuffer
+
+ByteBuffer::~ByteBuffer() { std::free(data_); }
+
+void ByteBuffer::reserve(std::size_t capacity) {
+  if (capacity <= capacity_) return;
+  void* grown = std::realloc(data_, capacity);
+  if (!grown) throw std::bad_alloc();
+  data_ = static_cast<char*>(grown);
+  capacity_ = capacity;
+}
+
+void ByteBuffer::shrinkToFit() {
+  if (size_ == capacity_) return;
+  if (size_ == 0) {
+    clear();
+    return;
+  }
+  if (void* shrunk = std::realloc(data_, size_)) {
+    data_ = static_cast<char*>(shrunk);
+    capacity_ = size_;
+  }
+}
+
+void ByteBuffer::append(const char* bytes, std::size_t n) {
+  if (n == 0) return;
+  if (size_ + n > capacity_) reserve(std::max(size_ + n, capacity_ + capacity_ / 2 + 64));
+  std::memcpy(data_ + size_, bytes, n);
+  size_ += n;
+}
+
+void ByteBuffer::clear() {
+  std::free(data_);
+  data_ = nullptr;
+  size_ = capacity_ = 0;
+}
+
+void ByteBuffer::swap(ByteBuffer& other) noexcept {
+  std::swap(data_, other.data_);
+  std::swap(size_, other.size_);
+  std::swap(capacity_, other.capacity_);
+}
+
+// ---------------------------------------------------------------- TLightStrings
+
+TLightStrings::TLightStrings(const TLightStrings& other) { *this = other; }
+
+TLightStrings::TLightStrings(TLightStrings&& other) noexcept { *this = std::move(other); }
+
+TLightStrings& TLightStrings::operator=(const TLightStrings& other) {
+  if (this == &other) return *this;
+  Clear();
+  SetCapacity(other.capacity_);
+  if (other.count_ > 0) std::memcpy(ends_, other.ends_, other.count_ * sizeof *ends_);
+  arena_.reserve(other.arena_.size());
+  arena_.append(other.arena_.data(), other.arena_.size());
+  count_ = other.count_;
+  return *this;
+}
+
+TLightStrings& TLightStrings::operator=(TLightStrings&& other) noexcept {
+  if (this == &other) return *this;
+  std::free(ends_);
+  ends_ = std::exchange(other.ends_, nullptr);
+  allocated_ = std::exchange(other.allocated_, 0);
+  count_ = std::exchange(other.count_, 0);
+  capacity_ = std::exchange(other.capacity_, 0);
+  arena_ = std::move(other.arena_);
+  return *this;
+}
+
+TLightStrings::~TLightStrings() {
+  Clear();
+  std::free(ends_);
+}
+
+void TLightStrings::Error() const { throw IndexError(); }
+
+void TLightStrings::SetCapacity(int n) {
+  if (n > kMaxListSize) Error();
+  if (n == capacity_) return;
+  if (n < count_) Error();
+  std::size_t want = static_cast<std::size_t>(n);
+  if (want > allocated_) {
+    // Add grows the list 32 slots at a time; allocating ahead keeps that from copying
+    // the whole array every 32 lines.
+    want = std::max(want, allocated_ + allocated_ / 2);
+  } else if (n > capacity_) {
+    want = allocated_;
+  }
+  if (want != allocated_) {
+    if (want == 0) {
+      std::free(ends_);
+      ends_ = nullptr;
+    } else {
+      void* moved = std::realloc(ends_, want * sizeof *ends_);
+      if (!moved) throw std::bad_alloc();
+      ends_ = static_cast<std::size_t*>(moved);
+    }
+    allocated_ = want;
+  }
+  capacity_ = n;
+}
+
+void TLightStrings::SetCount(int n) {
+  if (n < 0 || n > kMaxListSize) Error();
+  if (n > capacity_) SetCapacity(n);
+  if (n < count_) {
+    count_ = n;
+    arena_.setSize(arenaUsed());
+  } else {
+    std::size_t end = arena_.size();
+    for (int i = count_; i < n; ++i) ends_[i] = end;
+    count_ = n;
+  }
+}
+
+void TLightStrings::addEnd(std::size_t end) {
+  if (count_ == capacity_) SetCapacity(capacity_ + 32);
+  ends_[count_++] = end;
+}
+
+int TLightStrings::Add(std::string_view line) {
+  if (count_ == capacity_) SetCapacity(capacity_ + 32);
+  arena_.append(line.data(), line.size());
+  ends_[count_] = arena_.size();
+  return count_++;
+}
+
+void TLightStrings::Clear() {
+  if (capacity_ == 0) return;
+  SetCount(0);
+  SetCapacity(0);
+  arena_.clear();
+}
+
+std::string TLightStrings::Get(int index) const {
+  if (index < 0 || index >= count_) Error();
+  std::size_t start = lineStart(index);
+  return std::string(arena_.data() + start, ends_[index] - start);
+}
+
+int TLightStrings::IndexOf(std::string_view line) const {
+  std::size_t start = 0;
+  for (int i = 0; i < count_; ++i) {
+    std::size_t end = ends_[i];
+    if (end - start == line.size() &&
+        (line.empty() || std::memcmp(arena_.data() + start, line.data(), line.size()) == 0))
+      return i;
+    start = end;
+  }
+  return -1;
+}
+
+std::string TLightStrings::JoinLines(std::string_view lineEnd) const {
+  std::string out(arenaUsed() + lineEnd.size() * static_cast<std::size_t>(count_), '\0');
+  char* w = out.data();
+  std::size_t start = 0;
+  for (int i = 0; i < count_; ++i) {
+    std::size_t len = ends_[i] - start;
+    std::memcpy(w, arena_.data() + start, len);
+    w += len;
+    std::memcpy(w, lineEnd.data(), lineEnd.size());
+    w += lineEnd.size();
+    start = ends_[i];
+  }
+  return out;
+}
+
+std::string TLightStrings::GetText() const { return JoinLines("\r\n"); }
+
+ByteBuffer TLightStrings::GetTextBuffer(std::size_t zeroPadding) const {
+  std::size_t total = arenaUsed() + 2 * static_cast<std::size_t>(count_);
+  ByteBuffer out(total + zeroPadding);
+  char* w = out.data();
+  const char* src = arena_.data();
+  std::size_t start = 0;
+  for (int i = 0; i < count_; ++i) {
+    std::size_t len = ends_[i] - start;
+    std::memcpy(w, src + start, len);
+    w[len] = '\r';
+    w[len + 1] = '\n';
+    w += len + 2;
+    start = ends_[i];
+  }
+  std::memset(w, 0, zeroPadding);
+  out.setSize(total);
+  return out;
+}
+
+void TLightStrings::SetText(std::string_view text) {
+  ByteBuffer copy(text.size());
+  if (!text.empty()) std::memcpy(copy.data(), text.data(), text.size());
+  copy.setSize(text.size());
+  SetTextBuffer(std::move(copy));
+}
+
+void TLightStrings::SetTextBuffer(ByteBuffer&& text) {
+  Clear();
+  std::size_t n = text.size();
+  if (n / kBytesPerLineEstimate > static_cast<std::size_t>(kMaxListSize)) Error();
+  SetCapacity(static_cast<int>(n / kBytesPerLineEstimate));
+  // The lines are packed down in place: every line end removes bytes, so the write
+  // position never passes the read position.
+  char* s = text.data();
+  std::size_t r = 0, w = 0;
+  for (;;) {
+    std::size_t e = findAnyOf3(s, r, n, '\r', '\n', '\0');
+    std::size_t len = e - r;
+    if (len > 0 && w != r) std::memmove(s + w, s + r, len);
+    w += len;
+    addEnd(w);
+    r = e;
+    if (r < n && s[r] == '\r') ++r;
+    if (r < n && s[r] == '\n') ++r;
+    if (r >= n || s[r] == '\0') break;
+  }
+  text.setSize(w);
+  if (text.capacity() > w + w / 4 + 4096) text.shrinkToFit();
+  arena_ = std::move(text);
+  SetCapacity(count_);
+}
+
+void TLightStrings::LoadFromStream(MemoryStream& stream) {
+  Clear();
+  std::size_t remaining = stream.Size() > stream.Position() ? stream.Size() - stream.Position() : 0;
+  if (remaining == 0) return;
+  ByteBuffer text(remaining);
+  text.setSize(stream.Read(text.data(), remaining));
+  SetTextBuffer(std::move(text));
+}
+
+void TLightStrings::SaveToStream(MemoryStream& stream) const { stream.Write(GetText()); }
+
+std::string TLightStrings::GetCommaText() const {
+  std::string out;
+  out.reserve(4096);
+  std::size_t start = 0;
+  for (int i = 0; i < count_; ++i) {
+    std::string_view line(arena_.data() + start, ends_[i] - start);
+    start = ends_[i];
+    if (line.find_first_of(" ,") != std::string_view::npos) {
+      out += '"';
+      out += line;
+      out += '"';
+    } else {
+      out += line;
+    }
+    out += ',';
+  }
+  if (!out.empty()) out.pop_back();
+  return out;
+}
+
+void TLightStrings::SetCommaText(std::string_view text) {
+  Clear();
+  std::size_t pos = 0;
+  const std::size_t n = text.size();
+  while (pos < n) {
+    bool quoted = text[pos] == '"';
+    if (quoted) ++pos;
+    std::size_t end = pos;
+    while (end < n) {
+      char c = text[end];
+      if (c == '\r' || c == '\0' || c == '"' || (!quoted && c == ',')) break;
+      ++end;
+    }
+    Add(text.substr(std::min(pos, n), end - std::min(pos, n)));
+    pos = end + (quoted ? 2 : 1);
+  }
+}
+
+void TLightStrings::LoadFromFile(const std::string& path) {
+  Clear();
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw IoError(path, errno, false);
+  FileCloser closer(fd);
+  struct stat st;
+  std::size_t size = 0;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) size = static_cast<std::size_t>(st.st_size);
+  if (size / kBytesPerLineEstimate > static_cast<std::size_t>(kMaxListSize)) Error();
+  SetCapacity(static_cast<int>(size / kBytesPerLineEstimate));
+  arena_.reserve(size);
+
+  char buf[kFileBuffer];
+  bool lineOpen = false;  // bytes of an unfinished line are in the arena
+  bool skipLf = false;    // the last line ended at a CR, so an LF here belongs to it
+  for (bool eof = false; !eof;) {
+    ssize_t got = ::read(fd, buf, sizeof buf);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      arena_.setSize(arenaUsed());  // the unfinished line is not kept
+      closer.close();
+      throw IoError(path, err, false);
+    }
+    if (got == 0) break;
+    std::size_t n = static_cast<std::size_t>(got);
+    std::size_t p = 0;
+    while (p < n) {
+      if (skipLf) {
+        skipLf = false;
+        if (buf[p] == '\n') {
+          ++p;
+          continue;
+        }
+      }
+      std::size_t q = findAnyOf3(buf, p, n, '\r', '\n', '\x1a');
+      if (q > p) {
+        arena_.append(buf + p, q - p);
+        lineOpen = true;
+      }
+      if (q == n) break;
+      if (buf[q] == '\x1a') {
+        eof = true;
+        break;
+      }
+      addEnd(arena_.size());
+      lineOpen = false;
+      skipLf = buf[q] == '\r';
+      p = q + 1;
+    }
+  }
+  if (lineOpen) addEnd(arena_.size());
+  if (int err = closer.close()) throw IoError(path, err, false);
+  SetCapacity(count_);
+}
+
+void TLightStrings::SaveToFile(const std::string& path, std::string_view lineEnd) const {
+  // The new text goes to a temporary file beside the target, which replaces it only
+  // once complete. A link is followed, so that the file it names is the one replaced.
+  std::string target = path;
+  struct stat st;
+  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+      target = real;
+      std::free(real);
+    }
+  }
+  bool exists = ::stat(target.c_str(), &st) == 0;
+  std::vector<char> tmp(target.begin(), target.end());
+  const char suffix[] = ".qmXXXXXX";
+  tmp.insert(tmp.end(), suffix, suffix + sizeof suffix);
+  int fd = ::mkstemp(tmp.data());
+  bool direct = false;
+  if (fd < 0 && (errno == EACCES || errno == EPERM)) {
+    // A folder we may not add files to can still hold a file we may overwrite.
+    fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    direct = true;
+  }
+  if (fd < 0) throw IoError(path, errno, true);
+  FileCloser closer(fd);
+  auto fail = [&](int err) {
+    closer.close();
+    if (!direct) ::unlink(tmp.data());
+    throw IoError(path, err, true);
+  };
+  if (!direct) {
+    mode_t mode;
+    if (exists) {
+      mode = st.st_mode & 07777;
+      if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+        // Not ours to give away: the copy stays ours, as a new file would.
+      }
+    } else {
+      mode_t mask = ::umask(0);
+      ::umask(mask);
+      mode = 0666 & ~mask;
+    }
+    if (::fchmod(fd, mode) != 0) fail(errno);
+  }
+
+  char buf[kFileBuffer];
+  std::size_t used = 0;
+  auto put = [&](const char* p, std::size_t n) {
+    if (used + n > sizeof buf) {
+      if (int err = writeAll(fd, buf, used)) fail(err);
+      used = 0;
+      if (n > sizeof buf) {
+        if (int err = writeAll(fd, p, n)) fail(err);
+        return;
+      }
+    }
+    std::memcpy(buf + used, p, n);
+    used += n;
+  };
+  std::size_t start = 0;
+  for (int i = 0; i < count_; ++i) {
+    put(arena_.data() + start, ends_[i] - start);
+    put(lineEnd.data(), lineEnd.size());
+    start = ends_[i];
+  }
+  if (int err = writeAll(fd, buf, used)) fail(err);
+  if (!direct && ::fsync(fd) != 0) fail(errno);
+  if (int err = closer.close()) {
+    if (!direct) ::unlink(tmp.data());
+    throw IoError(path, err, true);
+  }
+  if (!direct && ::rename(tmp.data(), target.c_str()) != 0) {
+    int err = errno;
+    ::unlink(tmp.data());
+    throw IoError(path, err, true);
+  }
+}
+
+}  // namespace text

@@ -1,0 +1,158 @@
+#pragma once
+// TLightStrings: the list of byte-string lines through which every file passes on its
+// way in and out of the editor. Lines are raw bytes in whatever encoding the file or
+// the current conversion step holds; the list never interprets characters.
+//
+// The lines live one after another in a single byte arena and each slot keeps only the
+// end offset of its line, so a 1 MiB document costs little more than 1 MiB however
+// many lines it has. Lines are never changed in place, which is what makes that work.
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace text {
+
+// The index error of the list; what() is Shift_JIS, like every message of the program.
+class IndexError : public std::out_of_range {
+ public:
+  IndexError();
+};
+
+// A file that could not be opened, read or written. The path is the one given (an OS
+// path, UTF-8) and osText() is the system's reason in the OS encoding (UTF-8 too), so a
+// caller that shows the error converts both to Shift_JIS; what() is "path: reason".
+class IoError : public std::runtime_error {
+ public:
+  IoError(std::string path, int errorCode, bool writing);
+  const std::string& path() const { return path_; }
+  int errorCode() const { return errorCode_; }
+  const std::string& osText() const { return osText_; }
+  bool writing() const { return writing_; }
+
+ private:
+  std::string path_;
+  int errorCode_;
+  std::string osText_;
+  bool writing_;
+};
+
+// The system's text for an errno value, in the OS encoding.
+std::string systemErrorText(int errorCode);
+
+// A seekable in-memory byte stream. Reads and writes happen at Position(); a write past
+// the end extends the stream.
+class MemoryStream {
+ public:
+  MemoryStream() = default;
+  explicit MemoryStream(std::string bytes) : bytes_(std::move(bytes)) {}
+
+  std::size_t Size() const { return bytes_.size(); }
+  std::size_t Position() const { return position_; }
+  void Seek(std::size_t position) { position_ = position; }
+  // Copies up to n bytes from Position() into dst; returns how many were copied.
+  std::size_t Read(char* dst, std::size_t n);
+  void Write(std::string_view bytes);
+  const std::string& Bytes() const { return bytes_; }
+  std::string TakeBytes();
+
+ private:
+  std::string bytes_;
+  std::size_t position_ = 0;
+};
+
+// A malloc'd byte buffer. Pages that are reserved but never written cost no memory,
+// which lets the conversions reserve their worst-case output size up front.
+class ByteBuffer {
+ public:
+  ByteBuffer() = default;
+  explicit ByteBuffer(std::size_t capacity) { reserve(capacity); }
+  ByteBuffer(const ByteBuffer&) = delete;
+  ByteBuffer& operator=(const ByteBuffer&) = delete;
+  ByteBuffer(ByteBuffer&& other) noexcept { swap(other); }
+  ByteBuffer& operator=(ByteBuffer&& other) noexcept {
+    ByteBuffer gone(std::move(other));
+    swap(gone);
+    return *this;
+  }
+  ~ByteBuffer();
+
+  char* data() { return data_; }
+  const char* data() const { return data_; }
+  std::size_t size() const { return size_; }
+  std::size_t capacity() const { return capacity_; }
+  // The size may not exceed the capacity; bytes beyond the old size are not initialised.
+  void setSize(std::size_t n) { size_ = n; }
+  void reserve(std::size_t capacity);  // never shrinks
+  void shrinkToFit();
+  void append(const char* bytes, std::size_t n);
+  void clear();
+  void swap(ByteBuffer& other) noexcept;
+  std::string_view view() const { return {data_, size_}; }
+
+ private:
+  char* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
+
+class TLightStrings {
+ public:
+  // The largest count or capacity the list accepts.
+  static constexpr int kMaxListSize = 134217727;
+
+  TLightStrings() = default;
+  TLightStrings(const TLightStrings& other);
+  TLightStrings(TLightStrings&& other) noexcept;
+  TLightStrings& operator=(const TLightStrings& other);
+  TLightStrings& operator=(TLightStrings&& other) noexcept;
+  virtual ~TLightStrings();
+
+  virtual std::string GetText() const;
+  virtual void SetText(std::string_view text);
+  virtual void SetCount(int n);
+  virtual void SetCapacity(int n);
+  virtual void SetCommaText(std::string_view text);
+  virtual std::string GetCommaText() const;
+  [[noreturn]] virtual void Error() const;
+  // Paths are OS paths (UTF-8). Both throw IoError; the file is closed first.
+  virtual void LoadFromFile(const std::string& path);
+  // Writes every line followed by lineEnd. The old file is replaced only once the new
+  // one is complete, so a failed write never leaves a truncated document behind.
+  virtual void SaveToFile(const std::string& path, std::string_view lineEnd = "\r\n") const;
+  virtual void SaveToStream(MemoryStream& stream) const;
+  virtual void LoadFromStream(MemoryStream& stream);
+  virtual int IndexOf(std::string_view line) const;
+
+  int Add(std::string_view line);
+  void Clear();
+  std::string Get(int index) const;
+  int FCount() const { return count_; }
+  int FCapacity() const { return capacity_; }
+
+  // Every line followed by lineEnd (GetText is JoinLines("\r\n")).
+  std::string JoinLines(std::string_view lineEnd) const;
+
+  // The fast path of the whole-list conversions: GetText into a buffer followed by
+  // `zeroPadding` zero bytes (not counted in its size), and SetText of a buffer whose
+  // bytes are taken over as the new lines' storage instead of being copied.
+  ByteBuffer GetTextBuffer(std::size_t zeroPadding) const;
+  void SetTextBuffer(ByteBuffer&& text);
+
+ private:
+  std::size_t lineStart(int index) const { return index == 0 ? 0 : ends_[index - 1]; }
+  std::size_t arenaUsed() const { return count_ == 0 ? 0 : ends_[count_ - 1]; }
+  void addEnd(std::size_t end);
+
+  // Slot i holds the end offset of line i in the arena. FCapacity is the number of
+  // slots the list owns by its own rules; the allocation behind it may be larger, so
+  // that growing 32 slots at a time never means copying the array each time.
+  std::size_t* ends_ = nullptr;
+  std::size_t allocated_ = 0;
+  int count_ = 0;
+  int capacity_ = 0;
+  ByteBuffer arena_;
+};
+
+}  // namespace text

@@ -1,0 +1,296 @@
+#include "text/line_list.h"
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+using text::TLightStrings;
+using Lines = std::vector<std::string>;
+using namespace std::string_literals;
+
+Lines linesOf(const TLightStrings& list) {
+  Lines out;
+  for (int i = 0; i < list.FCount(); ++i) out.push_back(list.Get(i));
+  return out;
+}
+
+TLightStrings listOf(const Lines& lines) {
+  TLightStrings list;
+  for (const auto& l : lines) list.Add(l);
+  return list;
+}
+
+std::string scratch(const std::string& name) { return std::string(std::getenv("QUILLMARK_HOME")) + name; }
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string utf8ToCp932(const std::string& utf8) {
+  iconv_t cd = iconv_open("CP932", "UTF-8");
+  std::string out(utf8.size() * 2, '\0');
+  char* in = const_cast<char*>(utf8.data());
+  size_t inLeft = utf8.size(), outLeft = out.size();
+  char* w = out.data();
+  EXPECT_NE(iconv(cd, &in, &inLeft, &w, &outLeft), static_cast<size_t>(-1));
+  iconv_close(cd);
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+struct SplitCase {
+  std::string text;
+  Lines lines;
+};
+
+TEST(LineList, SetTextSplitsAtEveryKindOfLineEndAndStopsAtNul) {
+  const SplitCase cases[] = {
+      {"", {""}},
+      {"x\r\n", {"x"}},
+      {"x\r\n\r\n", {"x", ""}},
+      {"a\n\rb", {"a", "", "b"}},
+      {"a\rb\nc\r\nd", {"a", "b", "c", "d"}},
+      {"a\r", {"a"}},
+      {"\n\n", {"", ""}},
+      {"a\0b\r\nc"s, {"a"}},
+      {"\r\n\0x"s, {""}},
+  };
+  for (const auto& c : cases) {
+    TLightStrings list;
+    list.Add("old");
+    list.SetText(c.text);
+    EXPECT_EQ(linesOf(list), c.lines) << testing::PrintToString(c.text);
+    EXPECT_EQ(list.FCapacity(), list.FCount()) << "slots are trimmed to the lines";
+  }
+}
+
+TEST(LineList, GetTextEndsEveryLineWithCrLf) {
+  EXPECT_EQ(TLightStrings().GetText(), "");
+  EXPECT_EQ(listOf({"a"}).GetText(), "a\r\n");
+  EXPECT_EQ(listOf({"a", "", "\x82\xa0"}).GetText(), "a\r\n\r\n\x82\xa0\r\n");
+  EXPECT_EQ(listOf({"a", "b"}).JoinLines("\n"), "a\nb\n");
+}
+
+TEST(LineList, GrowsThirtyTwoSlotsAtATime) {
+  TLightStrings list;
+  EXPECT_EQ(list.FCapacity(), 0);
+  for (int i = 0; i < 32; ++i) EXPECT_EQ(list.Add(std::to_string(i)), i);
+  EXPECT_EQ(list.FCapacity(), 32);
+  list.Add("33rd");
+  EXPECT_EQ(list.FCapacity(), 64);
+  EXPECT_EQ(list.Get(0), "0");
+  EXPECT_EQ(list.Get(32), "33rd");
+  list.Clear();
+  EXPECT_EQ(list.FCount(), 0);
+  EXPECT_EQ(list.FCapacity(), 0);
+}
+
+TEST(LineList, SetTextPresizesAtTwentyEightBytesALine) {
+  // One line of 280 bytes: room for ten lines is made, then trimmed to one.
+  TLightStrings list;
+  list.SetText(std::string(280, 'x'));
+  EXPECT_EQ(list.FCount(), 1);
+  EXPECT_EQ(list.FCapacity(), 1);
+  // Many short lines outgrow the estimate and still all arrive.
+  std::string many;
+  for (int i = 0; i < 5000; ++i) many += std::to_string(i) + "\n";
+  list.SetText(many);
+  ASSERT_EQ(list.FCount(), 5000);
+  EXPECT_EQ(list.Get(4999), "4999");
+  EXPECT_EQ(list.FCapacity(), 5000);
+}
+
+TEST(LineList, IndexErrorsCarryTheExactMessageAndChangeNothing) {
+  const std::string message = utf8ToCp932("インデックスがリストの範囲を超えています");
+  TLightStrings list = listOf({"a", "b"});
+  auto expectIndexError = [&](auto&& call) {
+    try {
+      call();
+      ADD_FAILURE() << "no index error";
+    } catch (const text::IndexError& e) {
+      EXPECT_EQ(e.what(), message);
+    }
+    EXPECT_EQ(linesOf(list), (Lines{"a", "b"}));
+  };
+  expectIndexError([&] { list.Get(-1); });
+  expectIndexError([&] { list.Get(2); });
+  expectIndexError([&] { list.SetCapacity(1); });
+  expectIndexError([&] { list.SetCapacity(TLightStrings::kMaxListSize + 1); });
+  expectIndexError([&] { list.SetCount(-1); });
+  expectIndexError([&] { list.SetCount(TLightStrings::kMaxListSize + 1); });
+  EXPECT_EQ(list.FCapacity(), 32);
+}
+
+TEST(LineList, SetCountAddsEmptyLinesAndDropsTrailingOnes) {
+  TLightStrings list = listOf({"a", "b", "c"});
+  list.SetCount(1);
+  list.Add("d");
+  list.SetCount(4);
+  EXPECT_EQ(linesOf(list), (Lines{"a", "d", "", ""}));
+  list.SetCapacity(100);
+  EXPECT_EQ(list.FCapacity(), 100);
+  list.SetCapacity(4);
+  EXPECT_EQ(linesOf(list), (Lines{"a", "d", "", ""}));
+}
+
+TEST(LineList, IndexOfComparesWholeLinesByteForByte) {
+  TLightStrings list = listOf({"Ab", "", "ab", "ab"});
+  EXPECT_EQ(list.IndexOf("ab"), 2);
+  EXPECT_EQ(list.IndexOf(""), 1);
+  EXPECT_EQ(list.IndexOf("AB"), -1);
+  EXPECT_EQ(list.IndexOf("a"), -1);
+}
+
+TEST(LineList, CommaText) {
+  EXPECT_EQ(listOf({"a b", "c"}).GetCommaText(), "\"a b\",c");
+  EXPECT_EQ(listOf({"x,y", "", "q\"r"}).GetCommaText(), "\"x,y\",,q\"r");
+  EXPECT_EQ(TLightStrings().GetCommaText(), "");
+  std::string longLine(5000, 'z');  // longer than the first work buffer
+  EXPECT_EQ(listOf({longLine, "a b"}).GetCommaText(), longLine + ",\"a b\"");
+
+  const SplitCase cases[] = {
+      {"a,b", {"a", "b"}},          {"a,", {"a"}},
+      {",a", {"", "a"}},            {"\"a b\",c", {"a b", "c"}},
+      {"a\rb", {"a", "b"}},         {"", {}},
+      {"\"a,b\"", {"a,b"}},         {"a\r\nb", {"a", "\nb"}},
+      {"a\"b", {"a", "b"}},         {"\"open", {"open"}},
+  };
+  for (const auto& c : cases) {
+    TLightStrings list = listOf({"old"});
+    list.SetCommaText(c.text);
+    EXPECT_EQ(linesOf(list), c.lines) << testing::PrintToString(c.text);
+  }
+}
+
+TEST(LineList, StreamsReadFromAndWriteAtThePosition) {
+  TLightStrings list = listOf({"old"});
+  text::MemoryStream exhausted("abc");
+  exhausted.Seek(3);
+  list.LoadFromStream(exhausted);
+  EXPECT_EQ(list.FCount(), 0) << "an exhausted stream gives no lines, unlike SetText(\"\")";
+
+  text::MemoryStream stream("skip|x\r\ny");
+  stream.Seek(5);
+  list.LoadFromStream(stream);
+  EXPECT_EQ(linesOf(list), (Lines{"x", "y"}));
+
+  text::MemoryStream out("0123456789");
+  out.Seek(2);
+  listOf({"ab"}).SaveToStream(out);
+  EXPECT_EQ(out.Bytes(), "01ab\r\n6789");
+  EXPECT_EQ(out.Position(), 6u);
+}
+
+struct FileCase {
+  std::string bytes;
+  Lines lines;
+};
+
+TEST(LineList, LoadFromFileSplitsLikeSetTextAndStopsAtCtrlZ) {
+  const std::string edge(8191, 'e');  // puts a CR LF across the 8192-byte reads
+  const std::string huge(20000, 'h');
+  const FileCase cases[] = {
+      {"", {}},
+      {"\r\n", {""}},
+      {"a\r\nb", {"a", "b"}},
+      {"a\nb\n", {"a", "b"}},
+      {"a\rb\r", {"a", "b"}},
+      {"a\n\rb", {"a", "", "b"}},
+      {"x\r\ny\x1az\r\nw", {"x", "y"}},
+      {"\x1a" "abc", {}},
+      {"a\0b\r\n"s, {"a\0b"s}},
+      {edge + "\r\nb", {edge, "b"}},
+      {huge + "\n" + huge, {huge, huge}},
+  };
+  for (const auto& c : cases) {
+    writeFile(scratch("in.txt"), c.bytes);
+    TLightStrings list = listOf({"old"});
+    list.LoadFromFile(scratch("in.txt"));
+    EXPECT_EQ(linesOf(list), c.lines) << testing::PrintToString(c.bytes.substr(0, 40));
+    EXPECT_EQ(list.FCapacity(), list.FCount());
+  }
+}
+
+TEST(LineList, FileErrorsNameTheFileAndTheSystemsReason) {
+  TLightStrings list = listOf({"old"});
+  const std::string missing = scratch("nowhere/missing.html");
+  try {
+    list.LoadFromFile(missing);
+    FAIL() << "no error";
+  } catch (const text::IoError& e) {
+    EXPECT_EQ(e.path(), missing);
+    EXPECT_EQ(e.errorCode(), ENOENT);
+    EXPECT_EQ(e.osText(), std::strerror(ENOENT));
+    EXPECT_NE(std::string(e.what()).find(missing), std::string::npos);
+    EXPECT_NE(std::string(e.what()).find(std::strerror(ENOENT)), std::string::npos);
+    EXPECT_FALSE(e.writing());
+  }
+  EXPECT_EQ(list.FCount(), 0);
+
+  EXPECT_THROW(list.LoadFromFile(scratch("")), text::IoError) << "a folder is no text file";
+  try {
+    listOf({"a"}).SaveToFile(missing);
+    FAIL() << "no error";
+  } catch (const text::IoError& e) {
+    EXPECT_EQ(e.path(), missing);
+    EXPECT_TRUE(e.writing());
+  }
+}
+
+TEST(LineList, SaveToFileWritesEveryLineWithItsEndAndReplacesTheFileWhole) {
+  const std::string path = scratch("out.html");
+  writeFile(path, "an older and much longer text");
+  ::chmod(path.c_str(), 0640);
+  listOf({"a", "", "\x82\xa0"}).SaveToFile(path);
+  EXPECT_EQ(readFile(path), "a\r\n\r\n\x82\xa0\r\n");
+  struct stat st;
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u) << "the file keeps its permissions";
+
+  listOf({"a", "b"}).SaveToFile(path, "\n");
+  EXPECT_EQ(readFile(path), "a\nb\n");
+  TLightStrings().SaveToFile(path);
+  EXPECT_EQ(readFile(path), "");
+
+  // Through a link, the file it names is replaced and the link stays.
+  const std::string link = scratch("link.html");
+  ASSERT_EQ(::symlink(path.c_str(), link.c_str()), 0);
+  listOf({"via link"}).SaveToFile(link);
+  EXPECT_EQ(readFile(path), "via link\r\n");
+  ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+
+  // Read back: what was written is what is read.
+  TLightStrings back;
+  back.LoadFromFile(path);
+  EXPECT_EQ(linesOf(back), (Lines{"via link"}));
+}
+
+TEST(LineList, CopiesAreIndependent) {
+  TLightStrings a = listOf({"x", "y"});
+  TLightStrings b = a;
+  b.Add("z");
+  TLightStrings c = std::move(b);
+  EXPECT_EQ(linesOf(a), (Lines{"x", "y"}));
+  EXPECT_EQ(linesOf(c), (Lines{"x", "y", "z"}));
+  a = c;
+  EXPECT_EQ(linesOf(a), (Lines{"x", "y", "z"}));
+}
+
+}  // namespace
