@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace platform {
@@ -28,6 +29,40 @@ QStyle::StandardPixmap iconFor(MessageIcon icon) {
   return QStyle::SP_MessageBoxInformation;
 }
 
+int answerOf(int flag) {
+  switch (flag) {
+    case ButtonYes: return AnswerYes;
+    case ButtonNo: return AnswerNo;
+    case ButtonCancel: return AnswerCancel;
+    default: return AnswerOk;
+  }
+}
+
+// Breaks the text into lines no wider than maxWidth, at word boundaries where there
+// are any and anywhere else (long paths), so the label's size is the text's own.
+QString wrapped(const QString& text, const QFont& font, int maxWidth) {
+  QStringList out;
+  for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+    if (maxWidth <= 0 || paragraph.isEmpty()) {
+      out << paragraph;
+      continue;
+    }
+    QTextLayout layout(paragraph, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(maxWidth);
+      QString piece = paragraph.mid(line.textStart(), line.textLength());
+      while (piece.size() > 1 && piece.back().isSpace()) piece.chop(1);
+      out << piece;
+    }
+    layout.endLayout();
+  }
+  return out.join(QLatin1Char('\n'));
+}
+
 // A message box of our own: QMessageBox orders its buttons by the desktop's rules,
 // while ours stand in the fixed order Yes, No, OK, Cancel, centred under the text.
 class MessageDialog : public QDialog {
@@ -37,30 +72,30 @@ class MessageDialog : public QDialog {
     setWindowTitle(r.caption);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
+    // The program's texts break lines with CR LF, which a label would show as two.
+    QString body = r.text;
+    body.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     auto* top = new QHBoxLayout;
     auto* icon = new QLabel;
+    icon->setObjectName(QStringLiteral("MessageIcon"));
     int extent = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
     icon->setPixmap(style()->standardIcon(iconFor(r.icon), nullptr, this).pixmap(extent, extent));
     icon->setAlignment(Qt::AlignTop);
-    auto* text = new QLabel(r.text);
+    auto* text = new QLabel;
     text->setObjectName(QStringLiteral("MessageText"));
     text->setTextFormat(Qt::PlainText);
-    if (r.maxTextWidth > 0) {
-      text->setWordWrap(true);
-      int natural = text->fontMetrics().boundingRect(QRect(0, 0, r.maxTextWidth, 100000),
-                                                     Qt::TextWordWrap, r.text).width();
-      text->setFixedWidth(std::min(r.maxTextWidth, natural + 2));
-    }
+    text->setText(wrapped(body, text->font(), r.maxTextWidth));
+    text->setAccessibleName(body);
     top->addWidget(icon);
     top->addSpacing(12);
     top->addWidget(text, 1);
     auto* row = new QHBoxLayout;
     row->addStretch();
-    static const struct { int flag; const char* caption; const char* name; } kButtons[] = {
-        {ButtonYes, "はい(&Y)", "Yes"},
-        {ButtonNo, "いいえ(&N)", "No"},
-        {ButtonOk, "OK", "OK"},
-        {ButtonCancel, "ｷｬﾝｾﾙ", "Cancel"},
+    static const struct { int flag; const char* caption; const char* name; Qt::Key mnemonic; } kButtons[] = {
+        {ButtonYes, "はい(&Y)", "Yes", Qt::Key_Y},
+        {ButtonNo, "いいえ(&N)", "No", Qt::Key_N},
+        {ButtonOk, "OK", "OK", Qt::Key_unknown},
+        {ButtonCancel, "ｷｬﾝｾﾙ", "Cancel", Qt::Key_unknown},
     };
     for (const auto& b : kButtons) {
       if (!(r.buttons & b.flag)) continue;
@@ -73,6 +108,7 @@ class MessageDialog : public QDialog {
         button->setFocus();
       }
       int answer = answerOf(b.flag);
+      if (b.mnemonic != Qt::Key_unknown) mnemonics_.append({b.mnemonic, answer});
       connect(button, &QPushButton::clicked, this, [this, answer] { done(answer); });
       row->addWidget(button);
     }
@@ -84,23 +120,23 @@ class MessageDialog : public QDialog {
     layout->setSizeConstraint(QLayout::SetFixedSize);
   }
 
-  static int answerOf(int flag) {
-    switch (flag) {
-      case ButtonYes: return AnswerYes;
-      case ButtonNo: return AnswerNo;
-      case ButtonCancel: return AnswerCancel;
-      default: return AnswerOk;
-    }
-  }
-
   // The close box answers Cancel whatever the buttons; Esc presses the escape button.
   void reject() override { done(escaping_ ? escapeAnswer_ : AnswerCancel); }
   void keyPressEvent(QKeyEvent* e) override {
-    if (e->key() == Qt::Key_Escape) {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
       escaping_ = true;
       reject();
       escaping_ = false;
       return;
+    }
+    // As in the message boxes users know, the underlined letter works without Alt.
+    if ((e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      for (const auto& m : mnemonics_) {
+        if (m.first == e->key()) {
+          done(m.second);
+          return;
+        }
+      }
     }
     QDialog::keyPressEvent(e);
   }
@@ -108,8 +144,8 @@ class MessageDialog : public QDialog {
  private:
   int escapeAnswer_;
   bool escaping_ = false;
+  QList<QPair<int, int>> mnemonics_;  // key, answer
 };
-
 
 FileDialogResult runFileDialog(const FileDialogRequest& r, QFileDialog::AcceptMode mode) {
   QFileDialog dialog(r.parent, r.title, r.folder);
@@ -146,19 +182,21 @@ std::unique_ptr<ModalSeam> installModal(std::unique_ptr<ModalSeam> seam) {
   return seam;
 }
 
-int QtModalSeam::message(const MessageRequest& r) {
-  MessageDialog box(r);
-  box.adjustSize();
+std::unique_ptr<QDialog> makeMessageDialog(const MessageRequest& r) {
+  auto box = std::make_unique<MessageDialog>(r);
+  box->adjustSize();
   QScreen* screen = r.parent ? r.parent->screen() : QGuiApplication::primaryScreen();
   QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-  QSize size = box.sizeHint();
+  QSize size = box->size();
   int x = area.x() + (area.width() - size.width()) / 2;
   int y = area.y() + (area.height() - size.height()) / 2;
   if (r.left) x = *r.left;
   if (r.top) y = *r.top;
-  box.move(x, y);
-  return box.exec();
+  box->move(x, y);
+  return box;
 }
+
+int QtModalSeam::message(const MessageRequest& r) { return makeMessageDialog(r)->exec(); }
 
 FileDialogResult QtModalSeam::openFiles(const FileDialogRequest& r) {
   return runFileDialog(r, QFileDialog::AcceptOpen);
@@ -174,7 +212,7 @@ int ScriptedModalSeam::message(const MessageRequest& r) {
   messages.push_back(r);
   if (messageAnswers.empty()) {
     ++unscripted;
-    return MessageDialog::answerOf(r.escapeButton);
+    return answerOf(r.escapeButton);
   }
   int answer = messageAnswers.front();
   messageAnswers.pop_front();

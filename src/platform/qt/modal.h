@@ -67,6 +67,10 @@ ModalSeam& modal();
 // Installs a seam and returns the previous one (nullptr for the built-in Qt one).
 std::unique_ptr<ModalSeam> installModal(std::unique_ptr<ModalSeam> seam);
 
+// The message box QtModalSeam runs, made and placed but not yet shown: centred on the
+// screen, then its left and top put where the request says.
+std::unique_ptr<QDialog> makeMessageDialog(const MessageRequest& request);
+
 class QtModalSeam : public ModalSeam {
  public:
   int message(const MessageRequest& request) override;

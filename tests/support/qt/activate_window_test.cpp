@@ -1,0 +1,56 @@
+#include "support/qt/activate_window.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QWidget>
+
+#include "platform/sjis_codec.h"
+
+using namespace support;
+using platform::sj;
+
+TEST(ActivateWindow, ExactTitleThenFirstPrefixInCreationOrder) {
+  // Made in the order b, a, c, but shown (and so created as windows) a, b, c.
+  QWidget b, a;
+  QDialog c;
+  a.setWindowTitle(QString::fromUtf8("Quillmark - 無題1.html"));
+  b.setWindowTitle(QString::fromUtf8("Quillmark - 無題2.html"));
+  c.setWindowTitle(QStringLiteral("Quillmark"));
+  a.show();
+  b.show();
+  c.show();
+  QApplication::processEvents();
+  struct Case {
+    std::string title, className;
+    std::uint32_t pid;
+    QWidget* expected;
+  } cases[] = {
+      {"Quillmark", "", 0, &c},                 // exact before prefix
+      {"Quillmark - ", "", 0, &a},              // first of two prefixes
+      {sj("Quillmark - 無題2"), "", 0, &b},
+      {"Quillmark", "QWidget", 0, &a},          // exact title of another class: prefix
+      {"", "", static_cast<std::uint32_t>(::getpid()), &a},
+  };
+  for (const auto& w : cases) {
+    EXPECT_TRUE(ActivateWindow(w.title, w.className, w.pid)) << w.title;
+    EXPECT_EQ(QApplication::activeWindow(), w.expected) << w.title;
+  }
+}
+
+TEST(ActivateWindow, NoWindowFoundAnswersFalseAtOnce) {
+  QWidget a;
+  a.setWindowTitle(QStringLiteral("Quillmark"));
+  a.show();
+  QWidget hidden;
+  hidden.setWindowTitle(QStringLiteral("Hidden"));
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_FALSE(ActivateWindow("quillmark", "", 0));
+  EXPECT_FALSE(ActivateWindow("Hidden", "", 0));
+  EXPECT_FALSE(ActivateWindow("", "", static_cast<std::uint32_t>(::getpid()) + 1));
+  EXPECT_LT(clock.elapsed(), 500);
+}
