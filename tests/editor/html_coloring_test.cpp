@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/rich_text_model.h"
+#include "platform/rtf_reader.h"
 
 using namespace editor;
 
@@ -247,5 +252,63 @@ TEST(HtmlColoring, ChunksByCase) {
     }
     EXPECT_EQ(got, c.chunks) << c.text;
     EXPECT_EQ(joined, c.text);
+  }
+}
+
+namespace {
+
+std::string readData(const char* name) {
+  std::ifstream in(std::string(QM_TEST_DATA) + "/" + name, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+}  // namespace
+
+// Our own reader of the control is the first judge: the text comes back byte for byte,
+// each byte in its class's colour and in the document's font.
+TEST(HtmlColoring, PagesReadBackInTheirColours) {
+  ColoringFields f;
+  f.ComColor = 0;             // a black class
+  f.OptColor = f.TagColor;    // a shared entry
+  f.MarkColor = 0x00336699;
+  f.FontSize = 10;
+  f.FontStyle = fsItalic;
+  for (const char* name : {"coloring_homepage.html", "coloring_diary.html",
+                           "coloring_shop.html", "coloring_guide.html"}) {
+    std::string text = readData(name);
+    ASSERT_GT(text.size(), 1000u) << name;
+    platform::RichTextModel model;
+    platform::readRtf(ColoredRtf(text, f), model);
+    ASSERT_EQ(model.text(), text) << name;
+    std::size_t at = 0;
+    for (const ColorChunk& chunk : ColoredChunks(text)) {
+      for (std::size_t i = 0; i < chunk.bytes.size(); ++i, ++at) {
+        char c = text[at];
+        const platform::TextStyle& s = model.style(model.styleAt(at));
+        ASSERT_EQ(s.font, f.FontName) << name << " at " << at;
+        ASSERT_EQ(s.halfPoints, 20) << name << " at " << at;
+        ASSERT_TRUE(s.italic && !s.bold) << name << " at " << at;
+        if (c == '\r' || c == '\n') continue;  // line breaks carry no visible colour
+        ASSERT_EQ(s.color, f.colorOf(chunk.colorClass))
+            << name << " at " << at << ": " << text.substr(at, 20);
+      }
+    }
+  }
+}
+
+TEST(HtmlColoring, MalformedTextsReadBackUnchanged) {
+  for (const char* text : {"<a1", "<b<i>2", "<!-- x", "&x <b>y;z", "&a;;9", "{a\\b}<{a<",
+                           "<a b=\"x\r\ny\">", "<a\r\n\r\nb=1>", "<a b=\"x\"\r\n c>",
+                           "\x83\x5C\x95\x5C\x83\x7B", "\xB1\xDF<", "<!-->x", "<", "",
+                           "\r\n", "a>b", "<a\r\n"}) {
+    for (std::uint8_t style : {0, fsBold | fsItalic}) {
+      ColoringFields f;
+      f.FontStyle = style;
+      platform::RichTextModel model;
+      platform::readRtf(ColoredRtf(text, f), model);
+      EXPECT_EQ(model.text(), text) << text << " style " << int(style);
+    }
   }
 }
