@@ -1,0 +1,70 @@
+#!/bin/sh
+# qmconv from the outside: detection, conversion both ways, and its failures.
+# Usage: qmconv.sh BIN_DIR
+bin=${1:?bin dir}
+qmconv="$bin/qmconv"
+work=$(mktemp -d "${TMPDIR:-/tmp}/qmconv.XXXXXX") || exit 1
+trap 'rm -rf "$work"' EXIT
+failures=0
+passed=0
+check() {  # check NAME COMMAND...: the command must succeed
+  name=$1; shift
+  if "$@"; then passed=$((passed + 1)); else echo "FAIL: $name"; failures=$((failures + 1)); fi
+}
+same() { cmp -s "$1" "$2"; }
+hex() { od -An -tx1 "$1" | tr -d ' \n'; }
+
+cd "$work" || exit 1
+# あい, ｶﾞ and ASCII in each code.
+printf 'x\202\240\202\242\266\336\r\n' > sjis.txt
+printf 'x\244\242\244\244\245\254\n' > euc.txt
+printf 'x\033$B$"$$%%,\033(B\n' > jis.txt
+printf '<p>plain</p>\n' > ascii.txt
+
+"$qmconv" detect sjis.txt euc.txt jis.txt ascii.txt > detect.out
+printf 'sjis.txt\tShiftJIS\neuc.txt\tEUC\njis.txt\tJIS\nascii.txt\tUndetermined\n' > detect.want
+check "detect prints one line per file" same detect.out detect.want
+
+"$qmconv" convert --to euc sjis.txt out.euc
+check "sjis to euc widens the katakana, LF line ends" same out.euc euc.txt
+"$qmconv" convert --to=jis --from sjis sjis.txt out.jis
+check "sjis to jis" same out.jis jis.txt
+"$qmconv" convert --to sjis out.jis back.sjis
+printf 'x\202\240\202\242\203\113\r\n' > back.want
+check "jis back to sjis, detected, CR LF line ends" same back.sjis back.want
+"$qmconv" convert --from euc --to jis euc.txt euc.jis
+check "euc to jis" same euc.jis jis.txt
+"$qmconv" convert --to euc ascii.txt ascii.euc
+check "an undetermined file is taken as Shift_JIS" same ascii.euc ascii.txt
+cp euc.txt inplace.txt
+"$qmconv" convert --to sjis inplace.txt inplace.txt
+check "IN and OUT may be one file" same inplace.txt back.want
+
+# Failures: clear message, the right status, no OUT and no leftovers.
+printf 'keep me\n' > keep.txt
+"$qmconv" convert --to euc missing.txt keep.txt 2> err.txt; rc=$?
+check "a missing input fails with 1" [ "$rc" -eq 1 ]
+check "the message names the file" grep -q "missing.txt: No such file or directory" err.txt
+check "the output is untouched" grep -q "keep me" keep.txt
+"$qmconv" convert --to euc sjis.txt nofolder/out.txt 2> err.txt; rc=$?
+check "an unwritable output fails with 1" [ "$rc" -eq 1 ]
+check "the message names the output" grep -q "nofolder/out.txt" err.txt
+"$qmconv" detect sjis.txt missing.txt > detect.out 2> err.txt; rc=$?
+check "detect goes on past a missing file and fails with 1" [ "$rc" -eq 1 ]
+check "detect still reports the readable file" grep -q "^sjis.txt" detect.out
+for bad in "convert --to utf8 sjis.txt o" "convert sjis.txt o" "convert --to euc --from xx a b" \
+           "convert --to euc a" "convert --bogus --to euc a b" "detect" "nosuch"; do
+  # shellcheck disable=SC2086
+  "$qmconv" $bad > /dev/null 2> err.txt; rc=$?
+  check "bad usage '$bad' fails with 2" [ "$rc" -eq 2 ]
+  check "bad usage '$bad' says why" [ -s err.txt ]
+done
+check "no file was made by the failures" [ ! -e o -a ! -e a -a ! -e b ]
+check "no temporary file is left" [ -z "$(ls | grep -v -E '\.(txt|out|want|euc|jis|sjis)$')" ]
+"$qmconv" --help > help.txt; rc=$?
+check "--help succeeds" [ "$rc" -eq 0 ]
+check "--help documents both commands" grep -q "qmconv convert --to sjis|jis|euc" help.txt
+check "--help documents detect" grep -q "qmconv detect FILE" help.txt
+
+echo "$passed passed, $failures failed"
+[ "$failures" -eq 0 ]

@@ -1,0 +1,97 @@
+// qmconv convert: a file read as the editor reads a document and written as its
+// conversion commands save one.
+#include <cstdio>
+#include <string>
+
+#include "command.h"
+#include "platform/atomic_file.h"
+#include "text/kanji_code.h"
+#include "text/line_list.h"
+
+namespace qmconv {
+
+const char* const convertUsage =
+    "qmconv convert --to sjis|jis|euc [--from auto|sjis|jis|euc] IN OUT\n"
+    "  Reads IN as the editor reads a document: its lines, then the detected code\n"
+    "  (--from auto, the default) or the code given, converted to Shift_JIS. Writes\n"
+    "  OUT as the editor's conversion commands save it in the --to code: Shift_JIS\n"
+    "  with CR LF line ends, JIS and EUC with LF. Half-width katakana become\n"
+    "  full-width in JIS and EUC. OUT is replaced only once it is complete; IN and\n"
+    "  OUT may be the same file.\n";
+
+namespace {
+text::KanjiCode codeNamed(const std::string& option, const std::string& name, bool allowAuto) {
+  if (allowAuto && name == "auto") return text::kcAuto;
+  if (name == "sjis") return text::kcShiftJIS;
+  if (name == "jis") return text::kcJIS;
+  if (name == "euc") return text::kcEUC;
+  throw UsageError("convert: " + option + " takes " + (allowAuto ? "auto, " : "") +
+                   "sjis, jis or euc, not '" + name + "'");
+}
+}  // namespace
+
+int convertCommand(const Args& args) {
+  text::KanjiCode to = text::kcAuto, from = text::kcAuto;
+  bool haveTo = false;
+  Args files;
+  bool optionsEnd = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (optionsEnd || a.size() < 2 || a[0] != '-') {
+      files.push_back(a);
+      continue;
+    }
+    if (a == "--") {
+      optionsEnd = true;
+      continue;
+    }
+    if (a == "--help" || a == "-h") {
+      std::fputs(convertUsage, stdout);
+      return kOk;
+    }
+    std::string name = a, value;
+    bool inlineValue = false;
+    if (auto eq = a.find('='); eq != std::string::npos) {
+      name = a.substr(0, eq);
+      value = a.substr(eq + 1);
+      inlineValue = true;
+    }
+    if (name != "--to" && name != "--from") throw UsageError("convert: unknown option '" + a + "'");
+    if (!inlineValue) {
+      if (i + 1 >= args.size()) throw UsageError("convert: " + name + " needs a value");
+      value = args[++i];
+    }
+    if (name == "--to") {
+      to = codeNamed(name, value, false);
+      haveTo = true;
+    } else {
+      from = codeNamed(name, value, true);
+    }
+  }
+  if (!haveTo) throw UsageError("convert: --to is required");
+  if (files.size() != 2) throw UsageError("convert: needs IN and OUT");
+  const std::string& in = files[0];
+  const std::string& out = files[1];
+
+  text::TLightStrings list;
+  try {
+    list.LoadFromFile(in);
+  } catch (const text::IoError& e) {
+    complain(e.path() + ": " + e.osText());
+    return kFailed;
+  }
+  // Reading: into Shift_JIS, the editor's own code.
+  if (from == text::kcAuto)
+    text::DetectKanjiCode(list);
+  else
+    text::ConvertKanjiCode(list, from, text::kcShiftJIS);
+  // Saving: the editor splits its whole text into lines again before converting it.
+  text::TLightStrings lines;
+  lines.SetText(list.GetText());
+  list.Clear();
+  text::ConvertKanjiCode(lines, text::kcShiftJIS, to);
+  platform::writeFileAtomically(out, lines.JoinLines(to == text::kcShiftJIS ? "\r\n" : "\n"));
+  return kOk;
+}
+
+}  // namespace qmconv

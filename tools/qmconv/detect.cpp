@@ -1,0 +1,48 @@
+// qmconv detect: the kanji code the editor's automatic detection gives each file.
+#include <cstdio>
+
+#include "command.h"
+#include "text/kanji_code.h"
+#include "text/line_list.h"
+
+namespace qmconv {
+
+const char* const detectUsage =
+    "qmconv detect FILE...\n"
+    "  Prints one line per FILE: its path, a tab, and ShiftJIS, JIS, EUC or\n"
+    "  Undetermined (no code wins, as for plain ASCII). A file that cannot be read\n"
+    "  is reported on stderr; the others are still examined.\n";
+
+int detectCommand(const Args& args) {
+  Args files;
+  bool optionsEnd = false;
+  for (const std::string& a : args) {
+    if (!optionsEnd && (a == "--help" || a == "-h")) {
+      std::fputs(detectUsage, stdout);
+      return kOk;
+    }
+    if (!optionsEnd && a == "--") {
+      optionsEnd = true;
+    } else if (!optionsEnd && a.size() > 1 && a[0] == '-') {
+      throw UsageError("detect: unknown option '" + a + "'");
+    } else {
+      files.push_back(a);
+    }
+  }
+  if (files.empty()) throw UsageError("detect: no file named");
+  int status = kOk;
+  for (const std::string& file : files) {
+    try {
+      text::TLightStrings list;
+      list.LoadFromFile(file);
+      text::KanjiCode code = text::DetectKanjiCode(list);
+      std::printf("%s\t%s\n", file.c_str(), text::KanjiCodeName(code));
+    } catch (const text::IoError& e) {
+      complain(e.path() + ": " + e.osText());
+      status = kFailed;
+    }
+  }
+  return status;
+}
+
+}  // namespace qmconv
