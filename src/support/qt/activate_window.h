@@ -14,6 +14,6 @@ namespace support {
 bool ActivateWindow(const std::string& title, const std::string& className,
                     std::uint32_t processId);
 
-constexpr int kActivateWaitMs = 2000;
+constexpr int kActivateWaitMs = 1000;
 
 }  // namespace support

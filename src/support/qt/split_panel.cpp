@@ -1,5 +1,6 @@
 #include "support/qt/split_panel.h"
 
+#include <QLayout>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -15,7 +16,16 @@ TSplitPanel::TSplitPanel(QWidget* parent) : QFrame(parent) {
   setFrameStyle(QFrame::Panel | QFrame::Raised);
 }
 
-void TSplitPanel::setPanelWidth(int w) { setFixedWidth(w); }
+void TSplitPanel::setPanelWidth(int w) {
+  bool inLayout = false;
+  if (QWidget* p = parentWidget())
+    for (QLayout* l : p->findChildren<QLayout*>())  // nested layouts included
+      inLayout = inLayout || l->indexOf(this) >= 0;
+  if (inLayout)
+    setFixedWidth(w);
+  else
+    resize(w, height());
+}
 
 void TSplitPanel::showCursorFor(int x) {
   if (inSizingStrip(x))
@@ -65,7 +75,7 @@ void TSplitPanel::leaveEvent(QEvent* e) {
 
 void TSplitPanel::resizeEvent(QResizeEvent* e) {
   QFrame::resizeEvent(e);
-  emit Resized();
+  emit Resize();
 }
 
 }  // namespace support

@@ -2,7 +2,7 @@
 // A panel whose right edge the user drags to change its width: the 4 rightmost pixel
 // columns show the left-right sizing cursor and start the drag; nowhere else on the
 // panel's own surface does the mouse do anything. Each width change is followed by
-// the panel's resize event and the Resized signal.
+// the panel's resize event and the Resize signal.
 #include <QFrame>
 
 namespace support {
@@ -16,12 +16,12 @@ class TSplitPanel : public QFrame {
   // Whether x (panel coordinates) lies in the sizing strip.
   bool inSizingStrip(int x) const { return x > width() - 5; }
 
-  // Sets the width, also the one a layout gives it: the panel's width is the user's,
-  // so it is fixed, wherever the panel stands.
+  // Sets the width: a fixed width inside a layout (which would otherwise override it),
+  // a plain resize where the panel is placed by hand or by an aligner.
   void setPanelWidth(int width);
 
  signals:
-  void Resized();
+  void Resize();
 
  protected:
   void mousePressEvent(QMouseEvent* e) override;

@@ -61,7 +61,7 @@ TEST(SplitPanel, DraggingTheStripChangesTheWidthAndEachChangeIsReported) {
   panel.setGeometry(0, 0, 164, 400);
   form.show();
   std::vector<int> widths;
-  QObject::connect(&panel, &TSplitPanel::Resized, [&] { widths.push_back(panel.width()); });
+  QObject::connect(&panel, &TSplitPanel::Resize, [&] { widths.push_back(panel.width()); });
   struct Case {
     int x, dx, width;
   } cases[] = {
@@ -85,6 +85,9 @@ TEST(SplitPanel, DraggingTheStripChangesTheWidthAndEachChangeIsReported) {
       EXPECT_TRUE(widths.empty());
     }
   }
+  // Placed by hand, the panel still takes any width its owner gives it.
+  panel.resize(250, 400);
+  EXPECT_EQ(panel.width(), 250);
 }
 
 TEST(SplitPanel, WidthHoldsInsideALayout) {
@@ -92,8 +95,8 @@ TEST(SplitPanel, WidthHoldsInsideALayout) {
   form.resize(600, 400);
   auto* layout = new QHBoxLayout(&form);
   auto* panel = new TSplitPanel;
-  panel->setPanelWidth(164);
   layout->addWidget(panel);
+  panel->setPanelWidth(164);
   layout->addWidget(new QWidget, 1);
   form.show();
   QApplication::processEvents();
