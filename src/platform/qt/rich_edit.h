@@ -138,6 +138,10 @@ class RichEdit : public QAbstractScrollArea {
   // Shift_JIS form becomes kSubstitute and the control beeps once.
   static std::string fromUserText(const QString& text);
   static constexpr std::string_view kSubstitute = "\x81\xac";  // the geta mark
+  // The beep of refused input; tests replace it. Returns the previous hook.
+  using BeepHook = void (*)();
+  static BeepHook setBeepHook(BeepHook hook);
+  static void beep();
 
   // ---- Geometry (viewport coordinates)
   QRect caretRect() const;
@@ -146,6 +150,11 @@ class RichEdit : public QAbstractScrollArea {
   void ensureCaretVisible();
   // Scrolls so that the line holding pos is the top line.
   void scrollToLine(std::size_t line);
+
+  // Character offsets (UTF-16) of the whole text, for assistive technology.
+  std::size_t utf16Offset(std::size_t pos) const;
+  std::size_t byteOffset(std::size_t utf16) const;
+  static ShiftState shiftStateOf(Qt::KeyboardModifiers modifiers);
 
   // Exact layout of every line, without waiting for idle time (tests, printing).
   void finishLayout();
@@ -204,8 +213,13 @@ class RichEdit : public QAbstractScrollArea {
   void afterWholeTextChange();
   void moveCaret(std::size_t caret, bool extend);
   void setCaretAnchor(std::size_t anchor, std::size_t caret, bool notify);
-  void handleKey(int key, ShiftState shift, QKeyEvent* event);
+  bool handleKey(int key, ShiftState shift);
   void insertTyped(std::string_view sjis);
+  void extendDragTo(QPoint viewportPoint);
+  void repaintView();
+  void notifyAccessibleCaret();
+  void notifyAccessibleEdit(std::size_t pos, std::string_view inserted, std::size_t removed);
+  void notifyAccessibleReset();
   void deleteRange(std::size_t from, std::size_t to);
   RichTextModel::StyleIndex insertionIndex() const;
 
