@@ -1,13 +1,33 @@
-#include <QMainWindow>
+#include <QIcon>
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/qt/html_control.h"
+#include "app/qt/program_state.h"
 #include "platform/qt/error_report.h"
 #include "platform/qt/fonts.h"
 
 int main(int argc, char** argv) {
-  platform::GuardedApplication app(argc, argv);
-  platform::installFontSubstitutions();
-  QMainWindow w;
-  w.setWindowTitle(QStringLiteral("Quillmark"));
-  w.show();
-  return app.exec();
+  // The program-wide lists exist before the application and the main window, and are
+  // freed after both.
+  auto program = std::make_unique<app::ProgramState>();
+  int rc;
+  {
+    platform::GuardedApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quillmark"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("quillmark"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/quillmark.png")));
+    platform::installFontSubstitutions();
+    // QApplication has taken its own options out of argv by now.
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    {
+      app::THTMLMainForm form(*program, std::move(arguments));
+      form.show();
+      rc = application.exec();
+    }
+  }
+  program.reset();
+  return rc;
 }

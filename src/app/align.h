@@ -1,0 +1,26 @@
+#pragma once
+// The arrangement of aligned controls inside a container: a control aligned to an edge
+// takes a strip of its own height (top, bottom) or width (left, right) from what is left
+// of the container, and a client-aligned control fills the rest.
+#include <vector>
+
+namespace app {
+
+enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+
+struct TRect {
+  int left = 0, top = 0, width = 0, height = 0;
+  bool operator==(const TRect&) const = default;
+};
+
+struct TAlignedControl {
+  TAlign align = TAlign::alNone;
+  TRect bounds;  // in: the current bounds; out: the arranged ones
+};
+
+// Edges are served in the order top, bottom, left, right, then client; controls of one
+// kind in list order. Controls that are not aligned keep their bounds. What is left
+// never shrinks below zero width or height.
+void AlignControls(const TRect& client, std::vector<TAlignedControl>& controls);
+
+}  // namespace app

@@ -1,0 +1,116 @@
+#include "app/qt/controls.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+namespace app {
+
+void TPanel::resizeEvent(QResizeEvent* e) {
+  QFrame::resizeEvent(e);
+  emit Resize();
+}
+
+TBevel::TBevel(Shape shape, QWidget* parent) : QWidget(parent), shape_(shape) {}
+
+void TBevel::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  int y = shape_ == Shape::TopLine ? 0 : height() - 2;
+  p.setPen(palette().color(QPalette::Dark));
+  p.drawLine(0, y, width() - 1, y);
+  p.setPen(palette().color(QPalette::Light));
+  p.drawLine(0, y + 1, width() - 1, y + 1);
+}
+
+TTabBar::TTabBar(TPageControl* owner) : QTabBar(owner), owner_(owner) {}
+
+QSize TTabBar::tabSizeHint(int index) const {
+  QSize s = QTabBar::tabSizeHint(index);
+  if (tabHeight > 0) s.setHeight(tabHeight);
+  return s;
+}
+
+QSize TTabBar::minimumTabSizeHint(int index) const {
+  QSize s = QTabBar::minimumTabSizeHint(index);
+  if (tabHeight > 0) s.setHeight(tabHeight);
+  return s;
+}
+
+void TTabBar::mousePressEvent(QMouseEvent* e) {
+  owner_->byUser([&] { QTabBar::mousePressEvent(e); });
+}
+
+void TTabBar::wheelEvent(QWheelEvent* e) {
+  owner_->byUser([&] { QTabBar::wheelEvent(e); });
+}
+
+TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent), bar_(new TTabBar(this)) {
+  setTabBar(bar_);
+  connect(this, &QTabWidget::currentChanged, this, [this](int) {
+    if (userChanging_) emit Change();
+  });
+}
+
+void TPageControl::setTabHeight(int pixels) {
+  bar_->tabHeight = pixels;
+  // The bar caches its tab sizes; changing the font makes it measure them again.
+  bar_->setFont(bar_->font());
+  bar_->updateGeometry();
+  updateGeometry();
+}
+
+void TPageControl::keyPressEvent(QKeyEvent* e) {
+  byUser([&] { QTabWidget::keyPressEvent(e); });
+}
+
+TAligner::TAligner(QWidget* container) : QObject(container), container_(container) {
+  container->installEventFilter(this);
+}
+
+void TAligner::add(QWidget* control, TAlign align) {
+  controls_.emplace_back(control, align);
+  if (align != TAlign::alNone) control->installEventFilter(this);
+  realign();
+}
+
+void TAligner::realign() {
+  if (aligning_) return;
+  aligning_ = true;
+  std::vector<TAlignedControl> items;
+  std::vector<QWidget*> widgets;
+  for (auto& [w, align] : controls_) {
+    if (!w || w->isHidden() || align == TAlign::alNone) continue;
+    QRect g = w->geometry();
+    // A control that knows the height it needs at a width (the menu bar, which wraps)
+    // gets that height along the top or bottom edge.
+    if (align == TAlign::alTop || align == TAlign::alBottom) {
+      int h = w->heightForWidth(container_->width());
+      if (h > 0) g.setHeight(h);
+    }
+    items.push_back({align, {g.x(), g.y(), g.width(), g.height()}});
+    widgets.push_back(w);
+  }
+  AlignControls({0, 0, container_->width(), container_->height()}, items);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const TRect& b = items[i].bounds;
+    widgets[i]->setGeometry(b.left, b.top, b.width, b.height);
+  }
+  aligning_ = false;
+}
+
+bool TAligner::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+      realign();
+      break;
+    default:
+      break;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace app

@@ -1,0 +1,15 @@
+#pragma once
+// Hints (tool tips) for the whole application: on with a delay before a hint appears and
+// a time for which it stays, or off everywhere.
+namespace app {
+
+// pause and hide in milliseconds; when either is 0, hints are switched off.
+void SetApplicationHints(int pause, int hide);
+
+struct ApplicationHintState {
+  bool on;
+  int pause, hide;
+};
+ApplicationHintState ApplicationHints();
+
+}  // namespace app

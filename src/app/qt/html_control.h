@@ -1,0 +1,180 @@
+#pragma once
+// The main window: the tool bar with its buttons and the tag palette, the inspector
+// panel, the page control of the documents, the main menu and the three popup menus.
+// It is the composition root; its handlers are the program's entry points and are bound
+// to controls by name.
+#include <QWidget>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/qt/program_state.h"
+#include "app/settings.h"
+
+class QAction;
+class QFrame;
+class QMenu;
+class QMenuBar;
+class QToolButton;
+
+namespace app {
+
+class TAligner;
+class TBevel;
+class TPageControl;
+class TPanel;
+
+// AskSaveChanges' answer for a document that is not modified (nothing was asked).
+inline constexpr int AnswerNone = 0;
+
+class THTMLMainForm : public QWidget, public PlacementHost {
+  Q_OBJECT
+ public:
+  // `arguments`: the command line after the program name, in the OS encoding. The
+  // constructor applies the form's properties and then runs FormCreate.
+  explicit THTMLMainForm(ProgramState& program, std::vector<std::string> arguments = {},
+                         QWidget* parent = nullptr);
+  ~THTMLMainForm() override;
+
+  ProgramState& Program;
+  Settings& settings() { return Program.settings; }
+
+  // Controls.
+  QMenuBar* MainMenu1;
+  TPanel* ControlPanel;
+  TBevel *Bevel1, *Bevel2;
+  QToolButton *NewFilebtm, *Openbtm, *Savebtm, *Closebtm, *Cutbtm, *Copybtm, *Pastebtm,
+      *Undobtn, *Redobtn;
+  TPageControl* TagbtnPg;
+  QFrame* ProperPanel;
+  QFrame* Panel1;
+  TPageControl* RichEditPc;
+
+  // Menus (a submenu's item is its menuAction()) and menu items.
+  QMenu *File1, *TempMItem, *ChgKCodeMitem, *EditMItem, *ChgCollMenu, *BrowMenu, *TagMenuItem,
+      *ToolsMenu, *SetMItem, *ReadCodeMItem, *WriteCodeMItem, *Help1, *REditPMenu,
+      *PopTagsMItem, *ControlPMenu, *PropPMenu;
+  QAction *New1, *Open1, *Close1, *AllCloseMItem, *N1, *Save1, *SaveAs1, *AllSaveMItem, *N18,
+      *InsertMItem, *KJISS2, *JISJ3, *EUCE3, *N2, *Print1, *HistStartMBar, *HistEndMBar,
+      *Exit1, *UndoMenu, *RedoMenu, *K3, *CutMenu, *CopyMenu, *PasteMenu, *SelectAllMenu, *N4,
+      *FindMenu, *ReplaceMenu, *NextMenu, *N14, *toSmallMItem, *toBigMItem, *ToHankMItem, *N17,
+      *ReMoveMItem, *KeepTagMItem, *ToSplChMItem, *N15, *ToPtagMItem, *ToBRtagMItem,
+      *InsDateMItem, *N16, *MoveTopMItem, *MoveEndMItem, *N5, *RefreshMenu, *NetscapeMenu,
+      *IExploreMenu, *N10, *KNNN1, *KIE1, *TagBarMItem, *TagEditMItem, *ToolBarMItem, *KR2,
+      *KS2, *K9, *K11, *KF1, *N12, *KA2, *KJISS1, *JISJ2, *EUCE2, *KA1, *ShiftJISS1, *JISJ1,
+      *EUCE1, *N13, *WordWrapMenu, *FeelHelp, *ContentsHelp, *TopicHelp, *N6, *About1, *N3,
+      *UndoMItem, *RedoMItem, *N9, *CutMItem, *CopyMItem, *PasteMItem, *SelectAllMItem, *N8,
+      *PNetscapeMenu, *PIExploreMenu, *N11, *KH1, *NewCpMItem, *OpenCpMItem, *CloseCpMItem,
+      *AllCloseCpMItem, *N7, *SaveCpMItem, *SaveAsCpMItem, *AllSaveCpMItem, *CutPropPMItem,
+      *CopyPropPMItem, *PastePropPMItem, *SelAll1PropPMItem;
+
+  // Binds a control's click (an action's trigger, a button's click, a menu's opening) to
+  // the handler of that name, run under the error guard with the control as sender. The
+  // name is kept in the control's property "OnClick". Throws std::logic_error for a name
+  // that is no handler.
+  void bindClick(QObject* control, const char* handler);
+
+  // The form's own events.
+  void FormCreate();
+  void FormShow();
+  void FormResize();
+  void ControlPanelResize();
+  void FormCloseQuery(bool& CanClose);
+  void FormClose();
+
+  // PlacementHost: the window's frame position and size, and ProperPanel's width.
+  int windowTop() const override;
+  int windowLeft() const override;
+  int windowHeight() const override;
+  int windowWidth() const override;
+  int propWidth() const override;
+  void setWindowTop(int) override;
+  void setWindowLeft(int) override;
+  void setWindowHeight(int) override;
+  void setWindowWidth(int) override;
+  void setPropWidth(int) override;
+  int screenWidth() const override;
+  int screenHeight() const override;
+
+ public slots:
+  // Click handlers; `Sender` is the control that was used.
+  void Exit1Click(QObject* Sender);
+  void About1Click(QObject* Sender);
+  // Documents and files.
+  void NewFilebtmClick(QObject* Sender);
+  void OpenbtmClick(QObject* Sender);
+  void SavebtmClick(QObject* Sender);
+  void SaveAs1Click(QObject* Sender);
+  void AllSaveMItemClick(QObject* Sender);
+  void ClosebtmClick(QObject* Sender);
+  void AllCloseMItemClick(QObject* Sender);
+  void RichEditPcChange(QObject* Sender);
+  void InsertMItemClick(QObject* Sender);
+  void KJISS2Click(QObject* Sender);
+  void KA2Click(QObject* Sender);
+  void DropAccept1Dropped(QObject* Sender);
+  // Editing.
+  void CutbtmClick(QObject* Sender);
+  void UndobtnClick(QObject* Sender);
+  void SelectAllMenuClick(QObject* Sender);
+  void FindMenuClick(QObject* Sender);
+  void ReplaceMenuClick(QObject* Sender);
+  void NextMenuClick(QObject* Sender);
+  void ReMoveMItemClick(QObject* Sender);
+  void InsDateMItemClick(QObject* Sender);
+  void MoveTopMItemClick(QObject* Sender);
+  void RefreshMenuClick(QObject* Sender);
+  void Print1Click(QObject* Sender);
+  // Browser, tags, tools, settings, help.
+  void NetscapeMenuClick(QObject* Sender);
+  void KNNN1Click(QObject* Sender);
+  void K1Click(QObject* Sender);
+  void KR2Click(QObject* Sender);
+  void KS2Click(QObject* Sender);
+  void K9Click(QObject* Sender);
+  void K11Click(QObject* Sender);
+  void KF1Click(QObject* Sender);
+  void WordWrapMenuClick(QObject* Sender);
+  void FeelHelpClick(QObject* Sender);
+  void SelAll1PropPMItemClick(QObject* Sender);
+  // Menus built at run time, and the opening of menus.
+  void ToolItemClick(QObject* Sender);
+  void HistItemClick(QObject* Sender);
+  void File1Click(QObject* Sender);
+
+ public:
+  // Operations that the start-up, showing and closing sequences run at fixed moments;
+  // each does nothing until its subsystem provides it.
+  void CreateInspectorRows();
+  void ReadTagFile();
+  void BuildTagPalette();
+  void RebuildMenu(const std::string& kind);
+  virtual DocumentEditor* NewDocument(const std::string& name);
+  virtual std::string LongPathName(const std::string& path);
+  virtual void LoadDocumentFile(DocumentEditor* editor, const std::string& path,
+                                const std::string& mode);
+  // A platform::MessageAnswer (Yes, No, Cancel), or AnswerNone.
+  virtual int AskSaveChanges(DocumentEditor* editor);
+  virtual bool SaveDocument(const std::string& mode, int index, const std::string& fileName,
+                            std::uint8_t kanjiCode);
+  virtual std::string FileNameOf(DocumentEditor* editor);
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void createControls();
+  void createSpeedButtons();
+  void createMenus();
+  void attachPopup(QWidget* control, QMenu* menu);
+
+  std::vector<std::string> arguments_;
+  TAligner* formAligner_;
+  TAligner* panelAligner_;
+  bool shown_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,32 @@
+#pragma once
+// The state of the whole program, one instance from program start to end: the program
+// folder, the in-memory settings, the program-wide lists and the open documents.
+#include <QList>
+#include <QWidget>
+
+#include <string>
+
+#include "app/settings.h"
+
+namespace app {
+
+// The editor control of one document (the editor layer's THtmlREdit). The main window
+// needs only its widget side.
+using DocumentEditor = QWidget;
+
+struct ProgramState {
+  std::string ProgramFolder;  // with a trailing separator
+  std::string HelpFile;
+  Settings settings;
+
+  // The seven program-wide lists. DocumentList refers to the editors in tab order and
+  // does not own them (each belongs to its tab sheet); the others are in `lists`.
+  QList<DocumentEditor*> DocumentList;
+  ProgramLists lists;
+
+  // The active document: its index in DocumentList (-1 when none is open) and editor.
+  int CurrentIndex = -1;
+  DocumentEditor* CurrentEditor = nullptr;
+};
+
+}  // namespace app
