@@ -28,7 +28,10 @@ bool ActivateWindow(const std::string& title, const std::string& className,
     if (!w || !w->isVisible()) continue;
     widgets.push_back(w);
     // The window's own title: the widget's, with its "[*]" placeholder worked out.
-    candidates.push_back({platform::fromQString(window->title()), w->metaObject()->className(), self});
+    std::string windowClass = w->metaObject()->className();
+    if (auto colons = windowClass.rfind("::"); colons != std::string::npos)
+      windowClass.erase(0, colons + 2);  // the class, not its namespace
+    candidates.push_back({platform::fromQString(window->title()), windowClass, self});
   }
   int found = findWindow(candidates, title, className, processId);
   if (found < 0) return false;

@@ -12,10 +12,17 @@
 namespace support {
 namespace {
 
+// A form's left, top, width and height are those of its frame.
 Rect rectOf(const QWidget* w) {
-  // A form's left, top, width and height are those of its frame.
   QRect r = w->isWindow() ? w->frameGeometry() : w->geometry();
   return {r.x(), r.y(), r.width(), r.height()};
+}
+
+// The same on the screen, where the message box goes, for a control as well.
+Rect screenRectOf(const QWidget* w) {
+  if (w->isWindow()) return rectOf(w);
+  QPoint p = w->mapToGlobal(QPoint(0, 0));
+  return {p.x(), p.y(), w->width(), w->height()};
 }
 
 struct KindLook {
@@ -50,7 +57,7 @@ platform::MessageRequest messageBoxRequest(QWidget* window, const std::string& t
   QScreen* screen = window ? window->screen() : QGuiApplication::primaryScreen();
   if (screen) r.maxTextWidth = halfRoundedEven(screen->geometry().width());
   if (window) {
-    Point p = messageBoxOrigin(text.size(), rectOf(window));
+    Point p = messageBoxOrigin(text.size(), screenRectOf(window));
     if (p.x >= 0) r.left = p.x;
     if (p.y >= 0) r.top = p.y;
   }

@@ -11,18 +11,27 @@
 #include "platform/sjis_codec.h"
 
 using namespace support;
+
+namespace probe {
+class Form : public QWidget {
+  Q_OBJECT
+};
+}  // namespace probe
 using platform::sj;
 
 TEST(ActivateWindow, ExactTitleThenFirstPrefixInCreationOrder) {
   // Made in the order b, a, c, but shown (and so created as windows) a, b, c.
   QWidget b, a;
   QDialog c;
+  probe::Form f;
   a.setWindowTitle(QString::fromUtf8("Quillmark - 無題1.html"));
   b.setWindowTitle(QString::fromUtf8("Quillmark - 無題2.html"));
   c.setWindowTitle(QStringLiteral("Quillmark"));
   a.show();
   b.show();
   c.show();
+  f.setWindowTitle(QStringLiteral("Quillmark"));
+  f.show();
   QApplication::processEvents();
   struct Case {
     std::string title, className;
@@ -33,6 +42,7 @@ TEST(ActivateWindow, ExactTitleThenFirstPrefixInCreationOrder) {
       {"Quillmark - ", "", 0, &a},              // first of two prefixes
       {sj("Quillmark - 無題2"), "", 0, &b},
       {"Quillmark", "QWidget", 0, &a},          // exact title of another class: prefix
+      {"Quillmark", "Form", 0, &f},             // the class without its namespace
       {"", "", static_cast<std::uint32_t>(::getpid()), &a},
   };
   for (const auto& w : cases) {
@@ -54,3 +64,5 @@ TEST(ActivateWindow, NoWindowFoundAnswersFalseAtOnce) {
   EXPECT_FALSE(ActivateWindow("", "", static_cast<std::uint32_t>(::getpid()) + 1));
   EXPECT_LT(clock.elapsed(), 500);
 }
+
+#include "activate_window_test.moc"
