@@ -397,11 +397,12 @@ class Reader {
   }
 
   // Bytes of a font with an ANSI charset in a document that names a code page other
-  // than Shift_JIS's are Windows-1252; everything else is taken as Shift_JIS bytes.
+  // than Shift_JIS's are Windows-1252; everything else is taken as Shift_JIS bytes (our
+  // own documents name no code page).
   bool foreignCodePage() {
     if (codePage_ < 0 || codePage_ == 932) return false;
     const Font* f = fontOf(state_.font);
-    return f && (f->charset == 0 || f->charset == 1);
+    return !f || f->charset <= 1;  // no \fcharset means ANSI
   }
 
   void commitFont() {

@@ -1,0 +1,245 @@
+#include "platform/rich_text_model.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+
+#include "platform/sjis_codec.h"
+
+using platform::CharClass;
+using platform::FindOptions;
+using platform::RichTextModel;
+using platform::sj;
+
+namespace {
+
+RichTextModel make(std::string_view text) {
+  RichTextModel m;
+  m.replace(0, 0, text, RichTextModel::StyleIndex{0});
+  return m;
+}
+
+// Character starts found by walking forward from the start, the reference for the
+// backward rule.
+std::set<std::size_t> forwardBoundaries(std::string_view t) {
+  std::set<std::size_t> b{0};
+  for (std::size_t i = 0; i < t.size();) {
+    std::size_t n = (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ? 2 : platform::sjisCharLength(t, i);
+    i += n;
+    b.insert(i);
+  }
+  return b;
+}
+
+std::vector<std::size_t> referenceLineStarts(std::string_view t) {
+  std::vector<std::size_t> s{0};
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (t[i] == '\n' || (t[i] == '\r' && (i + 1 == t.size() || t[i + 1] != '\n'))) s.push_back(i + 1);
+  }
+  return s;
+}
+
+std::string randomText(std::mt19937& rng, std::size_t n) {
+  // Lead-range bytes that also serve as trails, CR, LF, ASCII and half-width kana.
+  static const unsigned char alphabet[] = {'a', ' ', '\r', '\n', 0x82, 0xA0, 0x88, 0x9F,
+                                           0xE0, 0x40, 0x5C, 0xB1, 0xFC, 0x7F, 0x80, 'Z'};
+  std::uniform_int_distribution<int> pick(0, sizeof alphabet - 1);
+  std::string s;
+  for (std::size_t i = 0; i < n; ++i) s.push_back(static_cast<char>(alphabet[pick(rng)]));
+  return s;
+}
+
+}  // namespace
+
+TEST(RichTextModel, BackwardRuleAgreesWithForwardWalk) {
+  std::mt19937 rng(7);
+  for (int round = 0; round < 300; ++round) {
+    std::string t = randomText(rng, 1 + round % 40);
+    RichTextModel m = make(t);
+    std::set<std::size_t> ref = forwardBoundaries(t);
+    std::vector<std::size_t> order(ref.begin(), ref.end());
+    for (std::size_t p = 0; p <= t.size(); ++p) {
+      SCOPED_TRACE(testing::Message() << "round " << round << " pos " << p);
+      ASSERT_EQ(m.isBoundary(p), ref.count(p) == 1);
+      auto after = std::upper_bound(order.begin(), order.end(), p);
+      std::size_t floor = *std::prev(after);
+      ASSERT_EQ(m.snap(p), floor);
+      if (ref.count(p)) {
+        ASSERT_EQ(m.nextChar(p), after == order.end() ? t.size() : *after);
+        ASSERT_EQ(m.prevChar(p), p == 0 ? 0 : *std::prev(std::prev(after)));
+      }
+    }
+  }
+}
+
+TEST(RichTextModel, StepsOverCharacters) {
+  // 亜 is 88 9F: both bytes lie in the lead range, so only the backward rule finds it.
+  struct Case {
+    std::string text;
+    std::size_t pos, prev, next;
+  } cases[] = {
+      {"a" + sj("亜亜"), 5, 3, 5},
+      {sj("亜亜亜"), 6, 4, 6},
+      {"x\r\ny", 3, 1, 4},           // CR LF is one step
+      {"x\r\ny", 1, 0, 3},
+      {"\x82 ", 1, 0, 2},            // a lead byte before a non-trail stands alone
+      {"\x80\x80", 1, 0, 2},         // invalid bytes are one character each
+      {sj("ｱ") + sj("あ"), 1, 0, 3},  // half-width katakana is one byte
+  };
+  for (const Case& c : cases) {
+    RichTextModel m = make(c.text);
+    EXPECT_EQ(m.prevChar(c.pos), c.prev) << c.text;
+    EXPECT_EQ(m.nextChar(c.pos), c.next) << c.text;
+  }
+  RichTextModel m = make("x\r\ny" + sj("あ"));
+  EXPECT_EQ(m.snap(2), 1u);  // between CR and LF
+  EXPECT_EQ(m.snap(5), 4u);  // inside あ
+  EXPECT_FALSE(m.isBoundary(2));
+}
+
+TEST(RichTextModel, LineStartsFollowRandomEdits) {
+  std::mt19937 rng(11);
+  RichTextModel m;
+  std::string shadow;
+  for (int step = 0; step < 2000; ++step) {
+    std::uniform_int_distribution<std::size_t> at(0, shadow.size());
+    std::size_t pos = at(rng);
+    std::size_t len = std::uniform_int_distribution<std::size_t>(0, std::min<std::size_t>(5, shadow.size() - pos))(rng);
+    std::string ins = randomText(rng, std::uniform_int_distribution<std::size_t>(0, 6)(rng));
+    ASSERT_EQ(m.replace(pos, len, ins, RichTextModel::StyleIndex{0}), ins.size());
+    shadow.replace(pos, len, ins);
+    ASSERT_EQ(m.text(), shadow);
+    std::vector<std::size_t> ref = referenceLineStarts(shadow);
+    ASSERT_EQ(m.lineCount(), ref.size()) << "step " << step;
+    for (std::size_t i = 0; i < ref.size(); ++i) ASSERT_EQ(m.lineStart(i), ref[i]) << "step " << step;
+  }
+}
+
+TEST(RichTextModel, LinesOfText) {
+  RichTextModel m = make("ab\r\n\r\ncd\r\n");
+  ASSERT_EQ(m.lineCount(), 4u);
+  EXPECT_EQ(m.lineText(0), "ab");
+  EXPECT_EQ(m.lineText(1), "");
+  EXPECT_EQ(m.lineText(2), "cd");
+  EXPECT_EQ(m.lineText(3), "");
+  EXPECT_EQ(m.lineEnd(2), 8u);
+  EXPECT_EQ(m.lineOfOffset(3), 0u);  // the break belongs to its line
+  EXPECT_EQ(m.lineOfOffset(4), 1u);
+  EXPECT_EQ(m.lineOfOffset(10), 3u);
+}
+
+TEST(RichTextModel, StylesMoveWithTheirBytes) {
+  RichTextModel m = make("abcd");
+  platform::TextStyle red;
+  red.color = 0x0000FF;
+  auto r = m.internStyle(red);
+  EXPECT_EQ(m.internStyle(red), r);
+  m.setStyle(1, 2, r);                 // a[bc]d
+  m.replace(0, 1, "xyz", RichTextModel::StyleIndex{0});  // xyz[bc]d
+  std::string styles;
+  for (std::size_t i = 0; i < m.size(); ++i) styles += m.styleAt(i) == r ? 'R' : '.';
+  EXPECT_EQ(styles, "...RR.");
+  const RichTextModel::StyleIndex own[] = {r, 0};
+  m.replace(5, 1, "pq", own);
+  EXPECT_EQ(m.styleAt(5), r);
+  EXPECT_EQ(m.styleAt(6), 0);
+}
+
+TEST(RichTextModel, FullStyleTableReusesTheSameColour) {
+  RichTextModel m;
+  platform::TextStyle s;
+  for (int i = 1; i < 256; ++i) {
+    s.color = static_cast<platform::ColorRef>(i);
+    m.internStyle(s);
+  }
+  ASSERT_EQ(m.styleCount(), 256u);
+  s.color = 7;
+  s.bold = true;
+  auto idx = m.internStyle(s);
+  EXPECT_EQ(m.style(idx).color, 7u);
+  EXPECT_EQ(m.styleCount(), 256u);
+}
+
+TEST(RichTextModel, MaximumLengthCutsAtCharacterBoundaries) {
+  struct Case {
+    std::string text, insert, expect;
+    std::size_t max;
+  } cases[] = {
+      {"ab", "cd", "abc", 3},
+      {"ab", sj("あい"), "ab" + sj("あ"), 5},  // not half of い
+      {"ab", "\r\nx", "ab", 3},                // not half of a line break
+      {"abc", "x", "abc", 3},
+  };
+  for (const Case& c : cases) {
+    RichTextModel m = make(c.text);
+    m.setMaxLength(c.max);
+    std::size_t n = m.replace(m.size(), 0, c.insert, RichTextModel::StyleIndex{0});
+    EXPECT_EQ(m.text(), c.expect);
+    EXPECT_EQ(n, c.expect.size() - c.text.size());
+  }
+  RichTextModel m;
+  m.setMaxLength(4);
+  m.assign("ab" + sj("あい"), {});
+  EXPECT_EQ(m.text(), "ab" + sj("あ"));
+  EXPECT_EQ(m.size(), 4u);
+}
+
+TEST(RichTextModel, Find) {
+  // ア is 83 41: its trail byte is an "A" and must never match one.
+  std::string text = "Abc abc" + sj("ア") + "abcd ab_c\r\nab";
+  RichTextModel m = make(text);
+  struct Case {
+    std::string what;
+    std::size_t from, to;
+    FindOptions options;
+    std::size_t expect;
+  } cases[] = {
+      {"abc", 0, RichTextModel::npos, {}, 0},
+      {"abc", 0, RichTextModel::npos, {true, false}, 4},
+      {"abc", 1, RichTextModel::npos, {}, 4},
+      {"abc", 5, RichTextModel::npos, {}, 9},
+      {"abc", 5, RichTextModel::npos, {false, true}, RichTextModel::npos},  // abcd, ab_c
+      {"ab", 5, RichTextModel::npos, {false, true}, 20},
+      {"abc", 0, 2, {}, RichTextModel::npos},
+      {"A", 1, RichTextModel::npos, {true, false}, RichTextModel::npos},
+      {"a", 5, 9, {}, RichTextModel::npos},
+      {sj("ア"), 0, RichTextModel::npos, {}, 7},
+      {sj("ア"), 0, RichTextModel::npos, {false, true}, 7},  // kana next to letters is a word
+      {"\r", 0, RichTextModel::npos, {}, RichTextModel::npos},  // would end inside a break
+      {"\r\n", 0, RichTextModel::npos, {}, 18},
+      {"", 0, RichTextModel::npos, {}, RichTextModel::npos},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(m.find(c.what, c.from, std::min(c.to, m.size()), c.options), c.expect)
+        << c.what << " from " << c.from;
+  }
+}
+
+TEST(RichTextModel, Words) {
+  // Runs of one class are words: kanji, then hiragana, then ASCII.
+  std::string t = sj("漢字かなabc") + "  " + sj("カナ") + "\r\nx";
+  RichTextModel m = make(t);
+  std::size_t kana = 4, ascii = 8, space = 11, kata = 13, brk = 17, x = 19;
+  EXPECT_EQ(m.classAt(0), CharClass::Kanji);
+  EXPECT_EQ(m.classAt(kana), CharClass::Hiragana);
+  EXPECT_EQ(m.classAt(kata), CharClass::Katakana);
+  EXPECT_EQ(m.wordStart(2), 0u);
+  EXPECT_EQ(m.wordEnd(2), kana);
+  EXPECT_EQ(m.wordStart(ascii + 1), ascii);
+  EXPECT_EQ(m.wordEnd(ascii + 1), space);
+  struct Step {
+    std::size_t from, next, prev;
+  } steps[] = {
+      {0, kana, 0},
+      {kana, ascii, 0},
+      {ascii, kata, kana},  // the spaces go with the word before
+      {kata, brk, ascii},
+      {brk, x, kata},
+      {x, m.size(), brk},
+  };
+  for (const Step& s : steps) {
+    EXPECT_EQ(m.nextWordStart(s.from), s.next) << s.from;
+    EXPECT_EQ(m.prevWordStart(s.from), s.prev) << s.from;
+  }
+}
