@@ -1,0 +1,54 @@
+#include "editor/qt/html_redit.h"
+
+namespace editor {
+
+THtmlREdit::THtmlREdit(QWidget* parent) : platform::RichEdit(parent) {
+  FontName = ColoringFields().FontName;
+}
+
+ColoringFields THtmlREdit::coloringFields() const {
+  ColoringFields f;
+  f.TagColor = TagColor;
+  f.OptColor = OptColor;
+  f.ValueColor = ValueColor;
+  f.ComColor = ComColor;
+  f.MarkColor = MarkColor;
+  f.Coloring = Coloring;
+  f.FontName = FontName;
+  f.FontSize = FontSize;
+  f.FontStyle = FontStyle;
+  return f;
+}
+
+void THtmlREdit::SetColoredText(std::string_view text) {
+  beginUpdate();
+  if (Coloring) loadRtf(ColoredRtf(text, coloringFields()));
+  else setText(text);
+  endUpdate();
+}
+
+void THtmlREdit::InsertColoredText(std::string_view text) {
+  if (!Coloring) {
+    replaceSelection(text);
+    return;
+  }
+  const ColoringFields fields = coloringFields();
+  std::vector<ColorChunk> chunks = ColoredChunks(text);
+  if (chunks.empty()) {
+    replaceSelection({});
+    return;
+  }
+  for (const ColorChunk& chunk : chunks) {
+    setSelColor(fields.colorOf(chunk.colorClass));
+    // Cut at the maximum length: what follows would be refused as well.
+    if (replaceSelection(chunk.bytes) < chunk.bytes.size()) break;
+  }
+}
+
+void THtmlREdit::SetColoring(bool on) {
+  if (on == Coloring) return;
+  Coloring = on;
+  setPlainText(!on);
+}
+
+}  // namespace editor
