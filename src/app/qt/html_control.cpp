@@ -354,7 +354,10 @@ void THTMLMainForm::createMenus() {
       menu->setObjectName(name);
       menu->menuAction()->setObjectName(name);
       menu->setSeparatorsCollapsible(false);
-      if (row.caption) menu->setTitle(tr8(row.caption));
+      if (row.caption) {
+        menu->setTitle(tr8(row.caption));
+        menu->setAccessibleName(menu->title().remove(QLatin1Char('&')));
+      }
       if (onBar) MainMenu1->addMenu(menu);
       if (parentMenu) parentMenu->addMenu(menu);
       if (row.handler) bindClick(menu, row.handler);

@@ -1,0 +1,50 @@
+#include "app/align.h"
+
+#include <gtest/gtest.h>
+
+using namespace app;
+
+namespace {
+
+TEST(AlignControls, EdgesTakeStripsInTheirOrderAndTheClientTheRest) {
+  // The main window's client: menu and tool bar along the top, a status line along the
+  // bottom, two panels along the left, one along the right, the documents in between;
+  // the last control is placed by hand and keeps its bounds.
+  std::vector<TAlignedControl> c = {
+      {TAlign::alClient, {}},
+      {TAlign::alLeft, {0, 0, 164, 5}},
+      {TAlign::alTop, {0, 0, 10, 20}},
+      {TAlign::alBottom, {0, 0, 10, 12}},
+      {TAlign::alLeft, {0, 0, 1, 5}},
+      {TAlign::alTop, {0, 0, 10, 64}},
+      {TAlign::alRight, {0, 0, 30, 5}},
+      {TAlign::alNone, {145, 6, 552, 53}},
+  };
+  AlignControls({0, 0, 710, 556}, c);
+  const TRect expected[] = {
+      {165, 84, 515, 460},  // client
+      {0, 84, 164, 460},    {0, 0, 710, 20}, {0, 544, 710, 12},
+      {164, 84, 1, 460},    {0, 20, 710, 64}, {680, 84, 30, 460},
+      {145, 6, 552, 53},
+  };
+  for (std::size_t i = 0; i < c.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(c[i].bounds, expected[i]);
+  }
+}
+
+TEST(AlignControls, WhatIsLeftNeverGoesNegative) {
+  std::vector<TAlignedControl> c = {
+      {TAlign::alLeft, {0, 0, 80, 0}},
+      {TAlign::alLeft, {0, 0, 80, 0}},
+      {TAlign::alTop, {0, 0, 0, 70}},
+      {TAlign::alClient, {}},
+  };
+  AlignControls({0, 0, 100, 50}, c);
+  EXPECT_EQ(c[2].bounds, (TRect{0, 0, 100, 50}));
+  EXPECT_EQ(c[0].bounds, (TRect{0, 50, 80, 0}));
+  EXPECT_EQ(c[1].bounds, (TRect{80, 50, 20, 0}));
+  EXPECT_EQ(c[3].bounds, (TRect{100, 50, 0, 0}));
+}
+
+}  // namespace
