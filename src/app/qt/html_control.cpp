@@ -473,7 +473,8 @@ void THTMLMainForm::FormShow() {
 
 void THTMLMainForm::FormResize() {
   if (Program.DocumentList.isEmpty() || !Program.CurrentEditor) return;
-  Program.CurrentEditor->repaint();
+  // The text is drawn on the editor's viewport; repainting the frame would not reach it.
+  Program.CurrentEditor->viewport()->repaint();
 }
 
 void THTMLMainForm::ControlPanelResize() {
@@ -619,13 +620,13 @@ void THTMLMainForm::CreateInspectorRows() {}
 void THTMLMainForm::ReadTagFile() {}
 void THTMLMainForm::BuildTagPalette() {}
 void THTMLMainForm::RebuildMenu(const std::string&) {}
-DocumentEditor* THTMLMainForm::NewDocument(const std::string&) { return nullptr; }
+editor::THtmlREdit* THTMLMainForm::NewDocument(const std::string&) { return nullptr; }
 std::string THTMLMainForm::LongPathName(const std::string& path) { return path; }
-void THTMLMainForm::LoadDocumentFile(DocumentEditor*, const std::string&, const std::string&) {}
-int THTMLMainForm::AskSaveChanges(DocumentEditor*) { return AnswerNone; }
+void THTMLMainForm::LoadDocumentFile(editor::THtmlREdit*, const std::string&, const std::string&) {}
+int THTMLMainForm::AskSaveChanges(editor::THtmlREdit*) { return AnswerNone; }
 bool THTMLMainForm::SaveDocument(const std::string&, int, const std::string&, std::uint8_t) {
   return false;
 }
-std::string THTMLMainForm::FileNameOf(DocumentEditor*) { return {}; }
+std::string THTMLMainForm::FileNameOf(editor::THtmlREdit*) { return {}; }
 
 }  // namespace app

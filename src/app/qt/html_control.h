@@ -150,15 +150,15 @@ class THTMLMainForm : public QWidget, public PlacementHost {
   void ReadTagFile();
   void BuildTagPalette();
   void RebuildMenu(const std::string& kind);
-  virtual DocumentEditor* NewDocument(const std::string& name);
+  virtual editor::THtmlREdit* NewDocument(const std::string& name);
   virtual std::string LongPathName(const std::string& path);
-  virtual void LoadDocumentFile(DocumentEditor* editor, const std::string& path,
+  virtual void LoadDocumentFile(editor::THtmlREdit* editor, const std::string& path,
                                 const std::string& mode);
   // A platform::MessageAnswer (Yes, No, Cancel), or AnswerNone.
-  virtual int AskSaveChanges(DocumentEditor* editor);
+  virtual int AskSaveChanges(editor::THtmlREdit* editor);
   virtual bool SaveDocument(const std::string& mode, int index, const std::string& fileName,
                             std::uint8_t kanjiCode);
-  virtual std::string FileNameOf(DocumentEditor* editor);
+  virtual std::string FileNameOf(editor::THtmlREdit* editor);
 
  protected:
   void showEvent(QShowEvent* e) override;

@@ -2,17 +2,13 @@
 // The state of the whole program, one instance from program start to end: the program
 // folder, the in-memory settings, the program-wide lists and the open documents.
 #include <QList>
-#include <QWidget>
 
 #include <string>
 
 #include "app/settings.h"
+#include "editor/qt/html_redit.h"
 
 namespace app {
-
-// The editor control of one document (the editor layer's THtmlREdit). The main window
-// needs only its widget side.
-using DocumentEditor = QWidget;
 
 struct ProgramState {
   std::string ProgramFolder;  // with a trailing separator
@@ -21,12 +17,12 @@ struct ProgramState {
 
   // The seven program-wide lists. DocumentList refers to the editors in tab order and
   // does not own them (each belongs to its tab sheet); the others are in `lists`.
-  QList<DocumentEditor*> DocumentList;
+  QList<editor::THtmlREdit*> DocumentList;
   ProgramLists lists;
 
   // The active document: its index in DocumentList (-1 when none is open) and editor.
   int CurrentIndex = -1;
-  DocumentEditor* CurrentEditor = nullptr;
+  editor::THtmlREdit* CurrentEditor = nullptr;
 };
 
 }  // namespace app

@@ -57,9 +57,9 @@ std::string stored(const char* section, const char* name) {
 void touch(const std::string& path) { std::ofstream(path) << "x"; }
 
 // A document as the document commands make it: a tab sheet owning its editor.
-DocumentEditor* addDocument(THTMLMainForm& form, const QString& name) {
+editor::THtmlREdit* addDocument(THTMLMainForm& form, const QString& name) {
   auto* sheet = new QWidget;
-  auto* editor = new QWidget(sheet);
+  auto* editor = new editor::THtmlREdit(sheet);
   editor->setObjectName(name);
   form.RichEditPc->addTab(sheet, name);
   form.Program.DocumentList.append(editor);
@@ -460,7 +460,7 @@ class ClosingForm : public THTMLMainForm {
   std::vector<std::string> saved;
   bool saveTakesPlace = true;
 
-  int AskSaveChanges(DocumentEditor* editor) override {
+  int AskSaveChanges(editor::THtmlREdit* editor) override {
     asked.push_back(static_cast<int>(Program.DocumentList.indexOf(editor)));
     int a = answers.front();
     answers.pop_front();
@@ -472,7 +472,7 @@ class ClosingForm : public THTMLMainForm {
                     std::to_string(code));
     return saveTakesPlace;
   }
-  std::string FileNameOf(DocumentEditor* editor) override {
+  std::string FileNameOf(editor::THtmlREdit* editor) override {
     return editor->objectName().toStdString();
   }
 };
@@ -518,7 +518,7 @@ TEST_F(MainForm, ClosingWritesTheSettingsThenDeletesThePreviewsThenTheDocuments)
   touch(preview);
   program.lists.PreviewFiles.Add(home() + "tmp_gone.html");  // cannot be deleted
   program.lists.PreviewFiles.Add(preview);
-  DocumentEditor* first = addDocument(*form, "a");
+  editor::THtmlREdit* first = addDocument(*form, "a");
   addDocument(*form, "b");
   std::string widthWhenFirstWent = "not destroyed";
   bool previewWhenFirstWent = true;
@@ -577,16 +577,16 @@ class ShowingForm : public THTMLMainForm {
  public:
   using THTMLMainForm::THTMLMainForm;
   std::vector<std::string> calls;
-  std::vector<std::unique_ptr<QWidget>> editors;
+  std::vector<std::unique_ptr<editor::THtmlREdit>> editors;
 
-  DocumentEditor* NewDocument(const std::string& name) override {
+  editor::THtmlREdit* NewDocument(const std::string& name) override {
     calls.push_back("New " + name);
-    editors.push_back(std::make_unique<QWidget>());
+    editors.push_back(std::make_unique<editor::THtmlREdit>());
     Program.CurrentEditor = editors.back().get();
     return Program.CurrentEditor;
   }
   std::string LongPathName(const std::string& path) override { return "long " + path; }
-  void LoadDocumentFile(DocumentEditor* editor, const std::string& path,
+  void LoadDocumentFile(editor::THtmlREdit* editor, const std::string& path,
                         const std::string& mode) override {
     calls.push_back("Load " + path + " " + mode +
                     (editor == Program.CurrentEditor ? "" : " into another editor"));
@@ -614,14 +614,17 @@ TEST_F(MainForm, ShowingOpensAnUntitledDocumentAndTheFilesOfTheCommandLine) {
   EXPECT_EQ(form.calls.size(), expected.size()) << "shown again, nothing more opens";
 }
 
-// Counts the paint events of a stand-in editor.
-class PaintCounter : public QWidget {
+// An editor that counts how often its text area is painted.
+class PaintCounter : public editor::THtmlREdit {
  public:
-  using QWidget::QWidget;
+  using THtmlREdit::THtmlREdit;
   int paints = 0;
 
  protected:
-  void paintEvent(QPaintEvent*) override { ++paints; }
+  void paintEvent(QPaintEvent* e) override {
+    ++paints;
+    THtmlREdit::paintEvent(e);
+  }
 };
 
 TEST_F(MainForm, ResizingRepaintsTheCurrentEditorAtOnce) {
