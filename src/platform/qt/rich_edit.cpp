@@ -615,16 +615,21 @@ void RichEdit::setSelStart(std::size_t pos) {
   setCaretAnchor(p, p, true);
 }
 
+// The end of a selection that falls inside a character takes the whole character.
+std::size_t RichEdit::selectionEnd(std::size_t start, std::size_t length) const {
+  std::size_t e = length >= model_.size() - start ? model_.size() : start + length;
+  std::size_t down = model_.snap(e);
+  return down == e ? e : model_.nextChar(down);
+}
+
 void RichEdit::setSelLength(std::size_t length) {
   std::size_t s = selStart();
-  std::size_t e = length >= model_.size() - s ? model_.size() : s + length;
-  setCaretAnchor(s, model_.snap(e), true);
+  setCaretAnchor(s, selectionEnd(s, length), true);
 }
 
 void RichEdit::select(std::size_t start, std::size_t length) {
   std::size_t s = model_.snap(std::min(start, model_.size()));
-  std::size_t e = length >= model_.size() - s ? model_.size() : s + length;
-  setCaretAnchor(s, model_.snap(e), true);
+  setCaretAnchor(s, selectionEnd(s, length), true);
 }
 
 void RichEdit::selectAll() { setCaretAnchor(0, model_.size(), true); }

@@ -64,6 +64,7 @@ class RichEdit : public QAbstractScrollArea {
   std::size_t selLength() const;
   std::string selText() const;
   void setSelStart(std::size_t pos);        // collapses the selection there
+  // An end inside a character takes the whole character.
   void setSelLength(std::size_t length);    // from selStart
   void select(std::size_t start, std::size_t length);  // caret at the end
   void selectAll();
@@ -222,6 +223,7 @@ class RichEdit : public QAbstractScrollArea {
   void notifyAccessibleReset();
   void deleteRange(std::size_t from, std::size_t to);
   RichTextModel::StyleIndex insertionIndex() const;
+  std::size_t selectionEnd(std::size_t start, std::size_t length) const;
 
   RichTextModel model_;
   std::unique_ptr<View> view_;

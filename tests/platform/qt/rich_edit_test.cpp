@@ -1,0 +1,627 @@
+#include "platform/qt/rich_edit.h"
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTextCharFormat>
+
+#include "platform/qt/sjis_qt.h"
+#include "platform/sjis_codec.h"
+
+using platform::RichEdit;
+using platform::sj;
+namespace vk = platform::vk;
+
+namespace {
+
+int beeps = 0;
+void countBeep() { ++beeps; }
+
+struct Edit : ::testing::Test {
+  RichEdit edit;
+  platform::RichEdit::BeepHook oldBeep = nullptr;
+  void SetUp() override {
+    beeps = 0;
+    oldBeep = RichEdit::setBeepHook(&countBeep);
+    edit.setFont(QFont("IPAGothic", 11));
+    edit.resize(400, 200);
+    edit.show();
+    edit.activateWindow();
+    edit.setFocus();
+    QApplication::processEvents();
+  }
+  void TearDown() override { RichEdit::setBeepHook(oldBeep); }
+
+  void key(int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, qtKey, mods, text);
+    QApplication::sendEvent(&edit, &press);
+  }
+  void type(const QString& s) {
+    for (QChar c : s) {
+      int k = c.toUpper().unicode();
+      key(k, Qt::NoModifier, QString(c));
+    }
+  }
+  void mouse(QEvent::Type type, QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier,
+             Qt::MouseButton button = Qt::LeftButton) {
+    Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent e(type, QPointF(p), edit.viewport()->mapToGlobal(QPointF(p)), button, buttons, mods);
+    QApplication::sendEvent(edit.viewport(), &e);
+  }
+  // The middle of the character at pos, in viewport coordinates.
+  QPoint at(std::size_t pos) {
+    QPoint a = edit.pointOfPosition(pos);
+    QPoint b = edit.pointOfPosition(edit.model().nextChar(pos));
+    int h = edit.caretRect().height();
+    return QPoint(b.y() == a.y() ? (a.x() + b.x()) / 2 : a.x() + 2, a.y() + h / 2);
+  }
+  void ime(const QString& preedit, const QString& commit = {},
+           QList<QInputMethodEvent::Attribute> attrs = {}) {
+    QInputMethodEvent e(preedit, attrs);
+    if (!commit.isNull()) e.setCommitString(commit);
+    QApplication::sendEvent(&edit, &e);
+  }
+  std::string text() const { return std::string(edit.text()); }
+};
+
+}  // namespace
+
+TEST_F(Edit, EditingKeys) {
+  struct Case {
+    std::string text;
+    std::size_t caret;
+    int qtKey;
+    QString keyText;
+    std::string expect;
+    std::size_t caretAfter;
+  } cases[] = {
+      {"ab", 2, 'C', "c", "abc", 3},
+      {"ab\r\ncd", 4, Qt::Key_Backspace, "\b", "abcd", 2},        // a line break at once
+      {"ab\r\ncd", 2, Qt::Key_Delete, {}, "abcd", 2},
+      {"a" + sj("亜亜"), 5, Qt::Key_Backspace, "\b", "a" + sj("亜"), 3},  // both bytes
+      {"ab", 0, Qt::Key_Backspace, "\b", "ab", 0},
+      {"ab", 2, Qt::Key_Delete, {}, "ab", 2},
+      {"ab", 1, Qt::Key_Return, "\r", "a\r\nb", 3},
+      {"ab", 1, Qt::Key_Escape, QString(QChar(27)), "ab", 1},  // control characters insert nothing
+      {"ab", 1, Qt::Key_Insert, {}, "ab", 1},
+      {"ab", 1, 0, QString::fromUtf8("ｱ"), "a\xB1" "b", 2},     // half-width kana, one byte
+      {"ab", 1, 0, QString::fromUtf8("あ"), "a" + sj("あ") + "b", 3},
+  };
+  for (const Case& c : cases) {
+    edit.setText(c.text);
+    edit.setSelStart(c.caret);
+    key(c.qtKey, Qt::NoModifier, c.keyText);
+    EXPECT_EQ(text(), c.expect) << c.text << " key " << std::hex << c.qtKey;
+    EXPECT_EQ(edit.caretPosition(), c.caretAfter) << c.text;
+  }
+}
+
+TEST_F(Edit, CaretMovement) {
+  // ab | 漢字かな cd | xyz
+  std::string t = "ab\r\n" + sj("漢字かな") + " cd\r\nxyz";
+  const std::size_t end1 = 15, line2 = 17;
+  struct Case {
+    std::size_t from;
+    int qtKey;
+    Qt::KeyboardModifiers mods;
+    std::size_t anchor, caret;
+  } cases[] = {
+      {1, Qt::Key_Right, {}, 2, 2},
+      {2, Qt::Key_Right, {}, 4, 4},  // over CR LF
+      {4, Qt::Key_Right, {}, 6, 6},  // over a double-byte character
+      {6, Qt::Key_Left, {}, 4, 4},
+      {4, Qt::Key_Left, {}, 2, 2},
+      {4, Qt::Key_Right, Qt::ShiftModifier, 4, 6},
+      {4, Qt::Key_Right, Qt::ControlModifier, 8, 8},          // to かな
+      {8, Qt::Key_Right, Qt::ControlModifier, 13, 13},        // over the space to cd
+      {13, Qt::Key_Left, Qt::ControlModifier, 8, 8},
+      {4, Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier, 4, 8},
+      {10, Qt::Key_Home, {}, 4, 4},
+      {6, Qt::Key_End, {}, end1, end1},
+      {6, Qt::Key_End, Qt::ShiftModifier, 6, end1},
+      {10, Qt::Key_Home, Qt::ControlModifier, 0, 0},
+      {1, Qt::Key_End, Qt::ControlModifier, t.size(), t.size()},
+      {0, Qt::Key_Down, {}, 4, 4},
+      {line2, Qt::Key_Up, {}, 4, 4},
+      {line2 + 1, Qt::Key_Up, Qt::ShiftModifier, line2 + 1, 4},  // x of y is inside 漢
+      {line2, Qt::Key_Down, {}, t.size(), t.size()},
+      {1, Qt::Key_Up, {}, 0, 0},
+  };
+  edit.setText(t);
+  for (const Case& c : cases) {
+    edit.setSelStart(c.from);
+    key(c.qtKey, c.mods);
+    EXPECT_EQ(edit.anchorPosition(), c.anchor) << "from " << c.from << " key " << std::hex << c.qtKey;
+    EXPECT_EQ(edit.caretPosition(), c.caret) << "from " << c.from << " key " << std::hex << c.qtKey;
+  }
+  // A selection collapses to its end with a plain arrow.
+  edit.select(4, 4);
+  key(Qt::Key_Left);
+  EXPECT_EQ(edit.caretPosition(), 4u);
+  EXPECT_EQ(edit.selLength(), 0u);
+}
+
+TEST_F(Edit, VerticalMovesKeepTheColumn) {
+  edit.setText("abcdef\r\nx\r\nabcdef");
+  edit.setSelStart(4);
+  key(Qt::Key_Down);
+  EXPECT_EQ(edit.caretPosition(), 9u);  // end of the short line
+  key(Qt::Key_Down);
+  EXPECT_EQ(edit.caretPosition(), 15u);  // column 4 again
+}
+
+TEST_F(Edit, PageKeysMoveByAScreen) {
+  std::string t;
+  for (int i = 0; i < 200; ++i) t += "line\r\n";
+  edit.setText(t);
+  int rows = edit.viewport()->height() / edit.caretRect().height();
+  key(Qt::Key_PageDown);
+  std::size_t line = edit.lineFromChar(edit.caretPosition());
+  EXPECT_GE(static_cast<int>(line), rows - 2);
+  EXPECT_LE(static_cast<int>(line), rows + 1);
+  EXPECT_GT(edit.firstVisibleLine(), 0u);
+  key(Qt::Key_PageUp);
+  EXPECT_EQ(edit.lineFromChar(edit.caretPosition()), 0u);
+  EXPECT_EQ(edit.firstVisibleLine(), 0u);
+}
+
+TEST_F(Edit, KeyDownAndKeyPressEvents) {
+  std::vector<std::pair<int, unsigned>> downs;
+  std::vector<int> presses;
+  int clearKey = -1, clearChar = -1;
+  QObject::connect(&edit, &RichEdit::keyDown, [&](int& k, platform::ShiftState s) {
+    downs.push_back({k, s});
+    if (k == clearKey) k = 0;
+  });
+  QObject::connect(&edit, &RichEdit::keyPress, [&](char& c) {
+    presses.push_back(static_cast<unsigned char>(c));
+    if (c == clearChar) c = 0;
+  });
+  edit.setText("ab");
+  edit.setSelStart(1);
+  key(Qt::Key_Q, Qt::ShiftModifier | Qt::ControlModifier, QString(QChar(17)));
+  key(Qt::Key_Return, Qt::NoModifier, "\r");
+  key(Qt::Key_Colon, Qt::NoModifier, ":");
+  ASSERT_EQ(downs.size(), 3u);
+  EXPECT_EQ(downs[0], (std::pair<int, unsigned>{'Q', platform::kShift | platform::kCtrl}));
+  EXPECT_EQ(downs[1].first, vk::Return);
+  EXPECT_EQ(downs[2].first, vk::Oem1);
+  EXPECT_EQ(presses, (std::vector<int>{17, 13, ':'}));  // Ctrl+Q is a control character
+  EXPECT_EQ(text(), "a\r\n:b");
+
+  clearKey = vk::Delete;  // the handler takes the key: no deletion
+  edit.setSelStart(0);
+  key(Qt::Key_Delete);
+  EXPECT_EQ(text(), "a\r\n:b");
+  clearChar = 'x';
+  key(Qt::Key_X, Qt::NoModifier, "x");
+  EXPECT_EQ(text(), "a\r\n:b");
+  clearKey = vk::Back;  // a cleared Backspace sends no character either
+  presses.clear();
+  edit.setSelStart(1);
+  key(Qt::Key_Backspace, Qt::NoModifier, "\b");
+  EXPECT_EQ(text(), "a\r\n:b");
+  EXPECT_TRUE(presses.empty());
+}
+
+namespace {
+// A subclass sees the control's keyboard commands through the virtual hooks.
+class Recording : public RichEdit {
+ public:
+  std::vector<std::string> calls;
+  void cutToClipboard() override { calls.push_back("cut"); }
+  void copyToClipboard() override { calls.push_back("copy"); }
+  void pasteFromClipboard() override { calls.push_back("paste"); }
+  void undo() override { calls.push_back("undo"); }
+  void redo() override { calls.push_back("redo"); }
+
+ protected:
+  void doKeyDown(int& key, platform::ShiftState shift) override {
+    if (key == vk::Insert) key = 0;
+    RichEdit::doKeyDown(key, shift);
+  }
+};
+}  // namespace
+
+TEST(RichEditHooks, ControlKeysGoThroughTheVirtuals) {
+  Recording r;
+  r.setText("abc");
+  r.selectAll();
+  struct K {
+    int key;
+    Qt::KeyboardModifiers mods;
+  } keys[] = {{Qt::Key_X, Qt::ControlModifier},     {Qt::Key_C, Qt::ControlModifier},
+              {Qt::Key_V, Qt::ControlModifier},     {Qt::Key_Z, Qt::ControlModifier},
+              {Qt::Key_Y, Qt::ControlModifier},     {Qt::Key_Delete, Qt::ShiftModifier},
+              {Qt::Key_Insert, Qt::ShiftModifier},  {Qt::Key_Insert, Qt::ControlModifier},
+              {Qt::Key_Backspace, Qt::AltModifier}};
+  for (const K& k : keys) {
+    QKeyEvent e(QEvent::KeyPress, k.key, k.mods);
+    QApplication::sendEvent(&r, &e);
+  }
+  // The two Insert combinations were taken by the subclass's key-down hook.
+  EXPECT_EQ(r.calls, (std::vector<std::string>{"cut", "copy", "paste", "undo", "redo", "cut", "undo"}));
+  EXPECT_EQ(r.text(), "abc");
+}
+
+TEST_F(Edit, Mouse) {
+  std::string t = "abc " + sj("漢字かな") + " def\r\nxyz";
+  edit.setText(t);
+  std::vector<std::size_t> caretAtMouseDown;
+  QObject::connect(&edit, &RichEdit::mouseDown, [&](Qt::MouseButton b, platform::ShiftState s, int, int) {
+    EXPECT_EQ(b, Qt::LeftButton);
+    EXPECT_TRUE(s & platform::kLeftButton);
+    caretAtMouseDown.push_back(edit.caretPosition());
+  });
+  // A click on the left half of a character puts the caret before it.
+  QPoint p = edit.pointOfPosition(6);
+  mouse(QEvent::MouseButtonPress, p + QPoint(2, 4));
+  mouse(QEvent::MouseButtonRelease, p + QPoint(2, 4));
+  EXPECT_EQ(edit.caretPosition(), 6u);
+  EXPECT_EQ(caretAtMouseDown, std::vector<std::size_t>{6});
+  // Shift+click extends.
+  mouse(QEvent::MouseButtonPress, at(16) - QPoint(3, 0), Qt::ShiftModifier);
+  mouse(QEvent::MouseButtonRelease, at(16), Qt::ShiftModifier);
+  EXPECT_EQ(edit.selStart(), 6u);
+  EXPECT_EQ(edit.selLength(), 10u);
+  // A drag selects.
+  mouse(QEvent::MouseButtonPress, edit.pointOfPosition(1) + QPoint(1, 4));
+  QMouseEvent move(QEvent::MouseMove, QPointF(edit.pointOfPosition(3) + QPoint(1, 4)),
+                   edit.viewport()->mapToGlobal(QPointF(edit.pointOfPosition(3) + QPoint(1, 4))),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(edit.viewport(), &move);
+  mouse(QEvent::MouseButtonRelease, edit.pointOfPosition(3));
+  EXPECT_EQ(edit.anchorPosition(), 1u);
+  EXPECT_EQ(edit.caretPosition(), 3u);
+  // A double-click selects the run of one kind of character.
+  mouse(QEvent::MouseButtonDblClick, at(10));
+  mouse(QEvent::MouseButtonRelease, at(10));
+  EXPECT_EQ(edit.selStart(), 8u);
+  EXPECT_EQ(edit.selLength(), 4u);
+  EXPECT_EQ(edit.selText(), sj("かな"));
+  // Below the last line: the end of the text.
+  mouse(QEvent::MouseButtonPress, QPoint(300, 190));
+  EXPECT_EQ(edit.caretPosition(), t.size());
+}
+
+TEST_F(Edit, CompositionStaysOutOfTheTextUntilCommitted) {
+  edit.setText("ab" + sj("漢") + "cd");
+  edit.select(2, 2);
+  std::vector<std::string> log;
+  QObject::connect(&edit, &RichEdit::compositionStarted, [&] {
+    log.push_back("start sel=" + std::to_string(edit.selLength()));
+  });
+  QObject::connect(&edit, &RichEdit::compositionEnded, [&] {
+    log.push_back("end caret=" + std::to_string(edit.caretPosition()));
+  });
+  ime(QString::fromUtf8("かん"));
+  EXPECT_TRUE(edit.composing());
+  EXPECT_EQ(text(), "abcd");  // the selection went, the preedit is not in the text
+  QList<QInputMethodEvent::Attribute> attrs;
+  QTextCharFormat f;
+  f.setBackground(Qt::blue);
+  attrs.append({QInputMethodEvent::TextFormat, 0, 2, f});
+  ime(QString::fromUtf8("感"), {}, attrs);
+  EXPECT_EQ(text(), "abcd");
+  ime({}, QString::fromUtf8("感"));
+  EXPECT_FALSE(edit.composing());
+  EXPECT_EQ(text(), "ab" + sj("感") + "cd");
+  EXPECT_EQ(edit.caretPosition(), 4u);
+  EXPECT_EQ(log, (std::vector<std::string>{"start sel=2", "end caret=4"}));
+
+  // A commit without preedit is a whole composition; a cancel ends one with no text.
+  log.clear();
+  ime({}, QString::fromUtf8("字"));
+  ime(QString::fromUtf8("x"));
+  ime({});
+  EXPECT_EQ(text(), "ab" + sj("感字") + "cd");
+  EXPECT_EQ(log, (std::vector<std::string>{"start sel=0", "end caret=6", "start sel=0", "end caret=6"}));
+  EXPECT_EQ(beeps, 0);
+  // A character without a Shift_JIS form becomes the substitute, with a beep.
+  ime({}, QString::fromUtf8("😀"));
+  EXPECT_EQ(text(), "ab" + sj("感字") + std::string(RichEdit::kSubstitute) + "cd");
+  EXPECT_EQ(beeps, 1);
+}
+
+TEST_F(Edit, CompositionIsDrawnInItsColours) {
+  edit.setText("ab");
+  edit.setSelStart(2);
+  platform::CompositionColors colors = edit.compositionColors();
+  colors[1] = {0xFFFFFF, 0x0000FF, 0};  // white on red
+  edit.setCompositionColors(colors);
+  QList<QInputMethodEvent::Attribute> attrs;
+  QTextCharFormat f;
+  f.setBackground(Qt::blue);  // the input method marks the clause being converted
+  attrs.append({QInputMethodEvent::TextFormat, 0, 3, f});
+  ime(QString::fromUtf8("漢字変"), {}, attrs);
+  QImage img = edit.viewport()->grab().toImage();
+  int red = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (img.pixelColor(x, y) == QColor(255, 0, 0)) ++red;
+  EXPECT_GT(red, 100);
+  ime({});
+  img = edit.viewport()->grab().toImage();
+  red = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (img.pixelColor(x, y) == QColor(255, 0, 0)) ++red;
+  EXPECT_EQ(red, 0);
+}
+
+TEST_F(Edit, InputMethodQueries) {
+  edit.setText("xy\r\nab" + sj("あ") + "cd");
+  edit.setSelection(6, 8);
+  EXPECT_TRUE(edit.inputMethodQuery(Qt::ImEnabled).toBool());
+  EXPECT_EQ(edit.inputMethodQuery(Qt::ImSurroundingText).toString(), QString::fromUtf8("abあcd"));
+  EXPECT_EQ(edit.inputMethodQuery(Qt::ImAnchorPosition).toInt(), 2);
+  EXPECT_EQ(edit.inputMethodQuery(Qt::ImCursorPosition).toInt(), 3);
+  EXPECT_EQ(edit.inputMethodQuery(Qt::ImCurrentSelection).toString(), QString::fromUtf8("あ"));
+  QRect r = edit.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+  EXPECT_GT(r.top(), edit.caretRect().height() / 2);  // on the second line
+}
+
+TEST_F(Edit, Clipboard) {
+  QClipboard* cb = QGuiApplication::clipboard();
+  edit.setText("a" + sj("漢字") + "\r\nb");
+  edit.select(1, 7);
+  edit.copyToClipboard();
+  EXPECT_EQ(cb->text(), QString::fromUtf8("漢字\nb"));
+  edit.cutToClipboard();
+  EXPECT_EQ(text(), "a");
+  edit.pasteFromClipboard();
+  EXPECT_EQ(text(), "a" + sj("漢字") + "\r\nb");
+  cb->setText(QString::fromUtf8("x\ny\rz😀"));
+  edit.setSelStart(0);
+  edit.pasteFromClipboard();
+  EXPECT_EQ(text(), "x\r\ny\r\nz" + std::string(RichEdit::kSubstitute) + "a" + sj("漢字") + "\r\nb");
+  EXPECT_EQ(beeps, 1);
+  cb->clear();
+  std::string before = text();
+  edit.pasteFromClipboard();
+  EXPECT_EQ(text(), before);
+  std::string got;
+  EXPECT_FALSE(RichEdit::clipboardText(&got));
+}
+
+TEST_F(Edit, InsertionTakesTheColourOfTheInsertionPoint) {
+  edit.loadRtf("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}a\\cf1 b\\cf0 c}");
+  ASSERT_EQ(text(), "abc");
+  auto colorAt = [&](std::size_t i) { return edit.model().style(edit.model().styleAt(i)).color; };
+  edit.setSelStart(2);  // after the red b
+  edit.replaceSelection("x");
+  EXPECT_EQ(colorAt(2), 0x0000FFu);
+  edit.setSelColor(0xFF0000);  // blue at the insertion point
+  EXPECT_EQ(edit.selColor(), 0xFF0000u);
+  edit.replaceSelection("yz");
+  EXPECT_EQ(text(), "abxyzc");
+  EXPECT_EQ(colorAt(3), 0xFF0000u);
+  EXPECT_EQ(colorAt(4), 0xFF0000u);
+  edit.setSelStart(1);  // moving the caret forgets the set colour
+  EXPECT_EQ(edit.selColor(), platform::kAutoColor);
+  edit.select(0, 2);  // a selection gets the colour, each byte keeping its font
+  edit.setSelColor(0x008000);
+  EXPECT_EQ(colorAt(0), 0x008000u);
+  EXPECT_EQ(colorAt(1), 0x008000u);
+  EXPECT_EQ(colorAt(2), 0x0000FFu);
+
+  edit.setPlainText(true);
+  EXPECT_EQ(colorAt(2), platform::kAutoColor);
+  edit.setSelColor(0x0000FF);
+  edit.replaceSelection("q");
+  EXPECT_EQ(colorAt(0), platform::kAutoColor);
+  edit.loadRtf("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}\\cf1 r}");
+  EXPECT_EQ(colorAt(0), platform::kAutoColor);
+}
+
+TEST_F(Edit, ColoursAreDrawn) {
+  edit.loadRtf("{\\rtf1{\\fonttbl{\\f0\\fcharset128 IPAGothic;}}{\\colortbl;\\red255\\green0\\blue0;}"
+               "\\f0\\fs40 abc\\cf1 \\'8a\\'bf\\'8e\\'9a\\cf0 def}");
+  QImage img = edit.viewport()->grab().toImage();
+  int red = 0, minX = img.width(), maxX = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      QColor c = img.pixelColor(x, y);
+      if (c.red() > 200 && c.green() < 60 && c.blue() < 60) {
+        ++red;
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+      }
+    }
+  EXPECT_GT(red, 50);
+  // The red glyphs lie between the caret positions before and after them.
+  EXPECT_GE(minX, edit.pointOfPosition(3).x() - 1);
+  EXPECT_LE(maxX, edit.pointOfPosition(7).x() + 1);
+}
+
+TEST_F(Edit, FlagsAndEvents) {
+  int changes = 0, selections = 0, full = 0;
+  QObject::connect(&edit, &RichEdit::textChanged, [&] { ++changes; });
+  QObject::connect(&edit, &RichEdit::selectionChanged, [&] { ++selections; });
+  QObject::connect(&edit, &RichEdit::maxLengthReached, [&] { ++full; });
+  edit.setText("abc");
+  EXPECT_FALSE(edit.modified());
+  EXPECT_EQ(changes, 1);
+  edit.select(1, 1);
+  EXPECT_EQ(selections, 1);
+  edit.replaceSelection("xy");
+  EXPECT_TRUE(edit.modified());
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(selections, 2);
+  edit.setModified(false);
+  edit.loadRtf("{\\rtf1 a}");
+  EXPECT_FALSE(edit.modified());  // loading leaves the flag alone
+  edit.setModified(true);
+  edit.setText("q");
+  EXPECT_TRUE(edit.modified());
+
+  edit.setMaxLength(3);
+  edit.setSelStart(1);
+  EXPECT_EQ(edit.replaceSelection(sj("漢字")), 2u);
+  EXPECT_EQ(text(), "q" + sj("漢"));
+  EXPECT_EQ(full, 1);
+  type("z");
+  EXPECT_EQ(text(), "q" + sj("漢"));
+  EXPECT_EQ(full, 2);
+  edit.setText("12345");
+  EXPECT_EQ(text(), "123");
+  EXPECT_EQ(full, 3);
+}
+
+TEST_F(Edit, SelectionSnapsToCharacters) {
+  edit.setText("a\r\n" + sj("漢") + "b");
+  edit.setSelStart(2);  // between CR and LF
+  EXPECT_EQ(edit.caretPosition(), 1u);
+  edit.select(4, 1);  // inside 漢: the whole character
+  EXPECT_EQ(edit.selStart(), 3u);
+  EXPECT_EQ(edit.selLength(), 2u);
+  edit.setSelection(6, 2);
+  EXPECT_EQ(edit.anchorPosition(), 6u);
+  EXPECT_EQ(edit.caretPosition(), 1u);
+  edit.select(0, 100);
+  EXPECT_EQ(edit.selLength(), 6u);
+}
+
+TEST_F(Edit, LinesAndFind) {
+  edit.setText("ab\r\n\r\ncd ab\r\n");
+  EXPECT_EQ(edit.lineCount(), 4u);
+  EXPECT_EQ(edit.lineIndex(2), 6u);
+  EXPECT_EQ(edit.lineIndex(4), RichEdit::npos);
+  EXPECT_EQ(edit.lineLength(2), 5u);
+  EXPECT_EQ(edit.lineFromChar(7), 2u);
+  EXPECT_EQ(edit.find("AB", 1), 9u);
+  EXPECT_EQ(edit.find("AB", 1, RichEdit::npos, {true, false}), RichEdit::npos);
+}
+
+TEST_F(Edit, WordWrap) {
+  std::string t;
+  for (int i = 0; i < 40; ++i) t += sj("日本語のテキスト") + " abc ";
+  t += "\r\nshort";
+  edit.setText(t);
+  edit.finishLayout();
+  QScrollBar* h = edit.horizontalScrollBar();
+  QScrollBar* v = edit.verticalScrollBar();
+  EXPECT_GT(h->maximum(), 1000);
+  int unwrapped = v->maximum();
+  edit.setWordWrap(true);
+  edit.finishLayout();
+  EXPECT_EQ(h->maximum(), 0);
+  EXPECT_GT(v->maximum(), unwrapped + 5 * edit.caretRect().height());
+  EXPECT_EQ(edit.lineCount(), 2u);  // lines stay logical
+  // The end of the text lies below the first row, at the left.
+  QPoint end = edit.pointOfPosition(t.size() - 5);
+  EXPECT_LT(end.x(), 10);
+  // Ctrl+End scrolls the last line into view.
+  key(Qt::Key_End, Qt::ControlModifier);
+  EXPECT_GE(edit.caretRect().top(), 0);
+  EXPECT_LE(edit.caretRect().bottom(), edit.viewport()->height());
+  EXPECT_GT(v->value(), 0);
+}
+
+TEST_F(Edit, WrappingHappensInIdleTime) {
+  std::string t;
+  for (int i = 0; i < 3000; ++i) t += std::string(150, 'x') + "\r\n";
+  edit.setWordWrap(true);
+  edit.setText(t);
+  EXPECT_TRUE(edit.layoutPending());
+  for (int i = 0; i < 2000 && edit.layoutPending(); ++i) QApplication::processEvents();
+  EXPECT_FALSE(edit.layoutPending());
+  // Typing keeps the view where it is.
+  edit.scrollToLine(1500);
+  std::size_t top = edit.firstVisibleLine();
+  edit.setSelStart(edit.lineIndex(1501));
+  type("y");
+  EXPECT_EQ(edit.firstVisibleLine(), top);
+}
+
+TEST_F(Edit, RedrawSuspension) {
+  struct Counter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+  } counter;
+  edit.setText("abc");
+  QApplication::processEvents();
+  edit.viewport()->installEventFilter(&counter);
+  edit.beginUpdate();
+  edit.beginUpdate();
+  edit.setSelStart(3);
+  edit.replaceSelection("def");
+  edit.endUpdate();
+  QApplication::processEvents();
+  EXPECT_EQ(counter.paints, 0);
+  EXPECT_TRUE(edit.updatesSuspended());
+  edit.endUpdate();
+  QApplication::processEvents();
+  EXPECT_GT(counter.paints, 0);
+  EXPECT_EQ(text(), "abcdef");
+}
+
+TEST_F(Edit, SelectionStaysVisibleWithoutFocus) {
+  edit.setText("abcdef");
+  edit.selectAll();
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  other.setFocus();
+  QApplication::processEvents();
+  auto highlighted = [&] {
+    QImage img = edit.viewport()->grab().toImage();
+    QColor hl = edit.palette().color(QPalette::Inactive, QPalette::Highlight);
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) n += img.pixelColor(x, y) == hl;
+    return n;
+  };
+  ASSERT_FALSE(edit.hasFocus());
+  edit.setHideSelection(true);
+  EXPECT_EQ(highlighted(), 0);
+  edit.setHideSelection(false);
+  EXPECT_GT(highlighted(), 100);
+}
+
+TEST_F(Edit, Accessibility) {
+  edit.setText("ab\r\n" + sj("漢字") + "c");
+  edit.setSelection(4, 8);
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&edit);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->role(), QAccessible::EditableText);
+  QAccessibleTextInterface* t = a->textInterface();
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->characterCount(), 7);
+  EXPECT_EQ(t->text(0, t->characterCount()), QString::fromUtf8("ab\r\n漢字c"));
+  EXPECT_EQ(t->cursorPosition(), 6);
+  int s = -1, e = -1;
+  ASSERT_EQ(t->selectionCount(), 1);
+  t->selection(0, &s, &e);
+  EXPECT_EQ(s, 4);
+  EXPECT_EQ(e, 6);
+  t->setCursorPosition(5);
+  EXPECT_EQ(edit.caretPosition(), 6u);
+  t->setSelection(0, 0, 2);
+  EXPECT_EQ(edit.selText(), "ab");
+  EXPECT_EQ(a->text(QAccessible::Value), QString::fromUtf8("ab\r\n漢字c"));
+}
+
+TEST_F(Edit, ProgrammaticSelectionScrollsIntoView) {
+  std::string t;
+  for (int i = 0; i < 300; ++i) t += "line " + std::to_string(i) + "\r\n";
+  edit.setText(t);
+  edit.setSelStart(edit.lineIndex(250));
+  EXPECT_GT(edit.firstVisibleLine(), 200u);
+  EXPECT_LE(edit.firstVisibleLine(), 250u);
+  QRect r = edit.caretRect();
+  EXPECT_GE(r.top(), 0);
+  EXPECT_LE(r.bottom(), edit.viewport()->height());
+  edit.scrollToLine(10);
+  EXPECT_EQ(edit.firstVisibleLine(), 10u);
+  EXPECT_EQ(edit.positionAt(QPoint(3, 3)), edit.lineIndex(10));
+}
