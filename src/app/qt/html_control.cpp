@@ -250,8 +250,11 @@ THTMLMainForm::THTMLMainForm(ProgramState& program, std::vector<std::string> arg
   attachPopup(ControlPanel, ControlPMenu);
   attachPopup(ProperPanel, PropPMenu);
   attachPopup(RichEditPc, REditPMenu);
-  // DropAccept1, the drop target for files dragged from the file manager (enabled, its
-  // drop handler DropAccept1Dropped), is attached to the form here.
+  // DropAccept1, the drop target for files dragged from the file manager.
+  DropAccept1 = new support::TDropAccept(this);
+  DropAccept1->setObjectName(QStringLiteral("DropAccept1"));
+  DropAccept1->SetEnabled(true);
+  DropAccept1->OnDropped = [this](support::TDropAccept* sender) { DropAccept1Dropped(sender); };
 
   FormCreate();
 }
@@ -290,7 +293,7 @@ void THTMLMainForm::createControls() {
   TagbtnPg->tabBar()->setFocusPolicy(Qt::NoFocus);
 
   // ProperPanel becomes the panel whose right edge the user drags (the inspector's width).
-  ProperPanel = new QFrame(this);
+  ProperPanel = new support::TSplitPanel(this);
   ProperPanel->setObjectName(QStringLiteral("ProperPanel"));
   ProperPanel->setAccessibleName(tr8("属性インスペクタ"));
   ProperPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);

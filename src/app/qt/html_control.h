@@ -11,6 +11,8 @@
 
 #include "app/qt/program_state.h"
 #include "app/settings.h"
+#include "support/qt/drop_accept.h"
+#include "support/qt/split_panel.h"
 
 class QAction;
 class QFrame;
@@ -47,9 +49,10 @@ class THTMLMainForm : public QWidget, public PlacementHost {
   QToolButton *NewFilebtm, *Openbtm, *Savebtm, *Closebtm, *Cutbtm, *Copybtm, *Pastebtm,
       *Undobtn, *Redobtn;
   TPageControl* TagbtnPg;
-  QFrame* ProperPanel;
+  support::TSplitPanel* ProperPanel;
   QFrame* Panel1;
   TPageControl* RichEditPc;
+  support::TDropAccept* DropAccept1;
 
   // Menus (a submenu's item is its menuAction()) and menu items.
   QMenu *File1, *TempMItem, *ChgKCodeMitem, *EditMItem, *ChgCollMenu, *BrowMenu, *TagMenuItem,
