@@ -1,5 +1,7 @@
 #include "text/kanji_code.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "text/kana_tables.h"
@@ -25,12 +27,24 @@ inline std::uint16_t pairAt(Bytes s, std::size_t i) {
   return static_cast<std::uint16_t>((s[i] << 8) | s[i + 1]);
 }
 
-inline std::size_t copyAsciiRun(const ByteBuffer& in, std::size_t i, unsigned char*& w,
-                                char stop) {
-  std::size_t e = findHighOr(in.data(), i, in.size(), stop);
-  std::memcpy(w, in.data() + i, e - i);
-  w += e - i;
-  return e;
+// Copies the bytes below 80 from i (there is at least one) up to the next other byte
+// or the end; returns where it stopped. Eight bytes go at a time: the input's padding
+// and the output's slack take what lies beyond.
+inline std::size_t copyAscii(Bytes s, std::size_t i, std::size_t n, unsigned char*& w) {
+  using namespace scan_detail;
+  for (;;) {
+    std::uint64_t v = load8(reinterpret_cast<const char*>(s + i));
+    std::uint64_t m = v & kHighs;
+    std::size_t k = m ? firstFlagged(m) : 8;
+    store8(reinterpret_cast<char*>(w), v);
+    if (i + k >= n) {
+      w += n - i;
+      return n;
+    }
+    w += k;
+    i += k;
+    if (k < 8) return i;
+  }
 }
 
 // One Shift_JIS character from i (a byte of 80 or more) to the target code, with the
@@ -49,28 +63,30 @@ inline void sjisChar(Bytes s, std::size_t& i, unsigned char*& w) {
 }
 
 // Each converter writes into `out`, reserved for its worst case beforehand.
-void sjisToEucText(const ByteBuffer& in, ByteBuffer& out) {
-  Bytes s = reinterpret_cast<Bytes>(in.data());
-  unsigned char* w = reinterpret_cast<unsigned char*>(out.data());
-  const std::size_t n = in.size();
-  std::size_t i = 0;
-  while (i < n) {
-    if (s[i] < 0x80)
-      i = copyAsciiRun(in, i, w, '\x80');
-    else
-      sjisChar<SjisToEuc>(s, i, w);
-  }
-  out.setSize(w - reinterpret_cast<unsigned char*>(out.data()));
-}
-
-void sjisToJisText(const ByteBuffer& in, ByteBuffer& out) {
+void sjisToEucText(std::string_view in, ByteBuffer& out) {
   Bytes s = reinterpret_cast<Bytes>(in.data());
   unsigned char* w = reinterpret_cast<unsigned char*>(out.data());
   const std::size_t n = in.size();
   std::size_t i = 0;
   while (i < n) {
     if (s[i] < 0x80) {
-      i = copyAsciiRun(in, i, w, '\x80');
+      i = copyAscii(s, i, n, w);
+      continue;
+    }
+    do sjisChar<SjisToEuc>(s, i, w);
+    while (s[i] >= 0x80 && i < n);
+  }
+  out.setSize(w - reinterpret_cast<unsigned char*>(out.data()));
+}
+
+void sjisToJisText(std::string_view in, ByteBuffer& out) {
+  Bytes s = reinterpret_cast<Bytes>(in.data());
+  unsigned char* w = reinterpret_cast<unsigned char*>(out.data());
+  const std::size_t n = in.size();
+  std::size_t i = 0;
+  while (i < n) {
+    if (s[i] < 0x80) {
+      i = copyAscii(s, i, n, w);
       continue;
     }
     *w++ = kEsc, *w++ = '$', *w++ = 'B';
@@ -80,15 +96,18 @@ void sjisToJisText(const ByteBuffer& in, ByteBuffer& out) {
   out.setSize(w - reinterpret_cast<unsigned char*>(out.data()));
 }
 
-void jisToSjisText(const ByteBuffer& in, ByteBuffer& out) {
-  Bytes s = reinterpret_cast<Bytes>(in.data());
-  unsigned char* w = reinterpret_cast<unsigned char*>(out.data());
-  const std::size_t n = in.size();
+// The conversions to Shift_JIS never lengthen the text, so they rewrite it where it
+// stands: the write position never passes the read position, and each pair is read
+// before its place is written.
+void jisToSjisInPlace(ByteBuffer& text) {
+  unsigned char* s = reinterpret_cast<unsigned char*>(text.data());
+  unsigned char* w = s;
+  const std::size_t n = text.size();
   std::size_t i = 0;
   while (i < n) {
-    const void* esc = std::memchr(s + i, kEsc, n - i);
-    std::size_t e = esc ? static_cast<std::size_t>(static_cast<Bytes>(esc) - s) : n;
-    std::memcpy(w, s + i, e - i);
+    void* esc = std::memchr(s + i, kEsc, n - i);
+    std::size_t e = esc ? static_cast<std::size_t>(static_cast<unsigned char*>(esc) - s) : n;
+    if (w != s + i) std::memmove(w, s + i, e - i);
     w += e - i;
     i = e;
     if (i >= n) break;
@@ -108,47 +127,72 @@ void jisToSjisText(const ByteBuffer& in, ByteBuffer& out) {
       if (i + 1 >= n) break;
     }
   }
-  out.setSize(w - reinterpret_cast<unsigned char*>(out.data()));
+  text.setSize(static_cast<std::size_t>(w - s));
 }
 
-void eucToSjisText(const ByteBuffer& in, ByteBuffer& out) {
-  Bytes s = reinterpret_cast<Bytes>(in.data());
-  unsigned char* w = reinterpret_cast<unsigned char*>(out.data());
-  const std::size_t n = in.size();
+// Every EUC pair becomes a Shift_JIS pair in the same place and the other bytes stay:
+// only the pairs are touched.
+void eucToSjisInPlace(ByteBuffer& text) {
+  unsigned char* s = reinterpret_cast<unsigned char*>(text.data());
+  const std::size_t n = text.size();
   std::size_t i = 0;
-  while (i < n) {
-    if (s[i] < 0x80) {
-      i = copyAsciiRun(in, i, w, '\x80');
-    } else {
+  for (;;) {
+    i = findHighOr(text.data(), i, n, '\x80');
+    if (i >= n) break;
+    do {
+      unsigned char* w = s + i;
       put2(w, EucToSjis(pairAt(s, i)));
       i += 2;
-    }
+    } while (s[i] >= 0x80 && i < n);
   }
-  out.setSize(w - reinterpret_cast<unsigned char*>(out.data()));
+  // A high byte at the very end pairs with the terminating 0.
+  text.setSize(std::max(i, n));
 }
 
-// Joins the list, converts the text and splits the result back into the list. The
-// list is emptied only once the output has its room, so that running out of memory
-// leaves it as it was; an empty result leaves it empty, as an exhausted stream does.
-void convertList(TLightStrings& list, void (*convert)(const ByteBuffer&, ByteBuffer&),
+// Converts the list's text, read in place, into a new buffer that becomes the list's
+// lines. An empty result leaves the list empty, as an exhausted stream does.
+void convertList(TLightStrings& list, void (*convert)(std::string_view, ByteBuffer&),
                  std::size_t growthFactor) {
-  ByteBuffer in = list.GetTextBuffer(kPad);
+  std::string_view in = list.PaddedText(kPad);
   ByteBuffer out(in.size() * growthFactor + 16);
-  list.Clear();
   convert(in, out);
-  in.clear();
-  if (out.size() > 0) list.SetTextBuffer(std::move(out));
+  if (out.size() == 0)
+    list.Clear();
+  else
+    list.SetTextBuffer(std::move(out));
 }
 
-KanjiCode detectText(const ByteBuffer& text) {
+// What the detector sees in a first byte.
+enum ByteKind : unsigned char { kOther, kLead, kEucOrKana, kEscape };
+constexpr std::array<unsigned char, 256> kByteKinds = [] {
+  std::array<unsigned char, 256> t{};
+  for (int b = 0x80; b <= 0xFF; ++b) t[b] = (b <= 0x9F || b >= 0xE0) ? kLead : kEucOrKana;
+  t[kEsc] = kEscape;
+  return t;
+}();
+
+void convertListInPlace(TLightStrings& list, void (*convert)(ByteBuffer&)) {
+  ByteBuffer text = list.TakeText(kPad);
+  convert(text);
+  if (text.size() > 0) list.SetTextBuffer(std::move(text));
+}
+
+KanjiCode detectText(std::string_view text) {
   Bytes s = reinterpret_cast<Bytes>(text.data());
   const std::size_t n = text.size();
   std::uint64_t c1 = 0, c2 = 0, c3 = 0;
   std::size_t i = 0;
   while (i < n) {
-    unsigned char b = s[i];
-    if (b < 0x80) {
-      if (b == kEsc && s[i + 1] == '$') {
+    switch (kByteKinds[s[i]]) {
+      case kOther:
+        do ++i;
+        while (kByteKinds[s[i]] == kOther && i < n);
+        break;
+      case kEscape:
+        if (s[i + 1] != '$') {
+          ++i;
+          break;
+        }
         ++c2;
         i += 3;
         // A run grows the count by one per two-byte character; its end is looked for
@@ -161,17 +205,23 @@ KanjiCode detectText(const ByteBuffer& text) {
             break;
           }
         } while (i + 1 < n);
-      } else {
-        i = findHighOr(text.data(), i + 1, n, '\x1b');
+        break;
+      case kLead: {
+        // Each Shift_JIS pair counts 2, as many as its bytes.
+        std::size_t start = i;
+        do i += 2;
+        while (kByteKinds[s[i]] == kLead);
+        c1 += i - start;
+        break;
       }
-    } else if (b <= 0x9F || b >= 0xE0) {
-      c1 += 2;
-      i += 2;
-    } else if (s[i + 1] >= 0xA0) {
-      c3 += 2;
-      i += 2;
-    } else {
-      ++i;
+      default:
+        if (s[i + 1] >= 0xA0) {
+          c3 += 2;
+          i += 2;
+        } else {
+          ++i;
+        }
+        break;
     }
   }
   if (c1 > c2 && c1 > c3) return kcShiftJIS;
@@ -184,8 +234,8 @@ KanjiCode detectText(const ByteBuffer& text) {
 void SjisListToEuc(TLightStrings& list) { convertList(list, sjisToEucText, 2); }
 // A lone katakana between ASCII bytes is the worst case: one byte becomes eight.
 void SjisListToJis(TLightStrings& list) { convertList(list, sjisToJisText, 5); }
-void JisListToSjis(TLightStrings& list) { convertList(list, jisToSjisText, 1); }
-void EucListToSjis(TLightStrings& list) { convertList(list, eucToSjisText, 1); }
+void JisListToSjis(TLightStrings& list) { convertListInPlace(list, jisToSjisInPlace); }
+void EucListToSjis(TLightStrings& list) { convertListInPlace(list, eucToSjisInPlace); }
 
 void ConvertKanjiCode(TLightStrings& list, KanjiCode from, KanjiCode to) {
   switch (from) {
@@ -207,11 +257,7 @@ void ConvertKanjiCode(TLightStrings& list, KanjiCode from, KanjiCode to) {
 }
 
 KanjiCode DetectKanjiCode(TLightStrings& list) {
-  KanjiCode code;
-  {
-    ByteBuffer text = list.GetTextBuffer(kPad);
-    code = detectText(text);
-  }
+  KanjiCode code = detectText(list.PaddedText(kPad));
   ConvertKanjiCode(list, code, kcShiftJIS);
   return code;
 }

@@ -1,6 +1,7 @@
 #include "text/line_list.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -25,6 +27,8 @@ constexpr char kIndexErrorMessage[] =
 
 constexpr std::size_t kFileBuffer = 8192;
 constexpr std::size_t kBytesPerLineEstimate = 28;
+// Room left behind the lines for the zero padding the conversions ask for.
+constexpr std::size_t kArenaSlack = 16;
 
 // GNU and POSIX strerror_r differ in their result; both overloads make one text.
 [[maybe_unused]] const char* errorTextOf(int result, const char* buf) {
@@ -51,6 +55,16 @@ class FileCloser {
  private:
   int fd_;
 };
+
+// Large buffers are filled once from end to end; on huge pages that costs a page fault
+// every 2 MiB instead of every 4 KiB. Only a hint: the system may decline.
+void adviseHugePages(void* p, std::size_t bytes) {
+  constexpr std::size_t kHuge = std::size_t{2} << 20;
+  if (bytes < 4 * kHuge) return;
+  auto start = (reinterpret_cast<std::uintptr_t>(p) + kHuge - 1) & ~(kHuge - 1);
+  auto end = (reinterpret_cast<std::uintptr_t>(p) + bytes) & ~(kHuge - 1);
+  if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
 
 int writeAll(int fd, const char* p, std::size_t n) {
   while (n > 0) {
@@ -112,17 +126,18 @@ void ByteBuffer::reserve(std::size_t capacity) {
   if (!grown) throw std::bad_alloc();
   data_ = static_cast<char*>(grown);
   capacity_ = capacity;
+  adviseHugePages(data_, capacity_);
 }
 
-void ByteBuffer::shrinkToFit() {
-  if (size_ == capacity_) return;
+void ByteBuffer::shrinkToFit(std::size_t slack) {
+  if (capacity_ <= size_ + slack + capacity_ / 8) return;  // not worth a move
   if (size_ == 0) {
     clear();
     return;
   }
-  if (void* shrunk = std::realloc(data_, size_)) {
+  if (void* shrunk = std::realloc(data_, size_ + slack)) {
     data_ = static_cast<char*>(shrunk);
-    capacity_ = size_;
+    capacity_ = size_ + slack;
   }
 }
 
@@ -200,6 +215,7 @@ void TLightStrings::SetCapacity(int n) {
       void* moved = std::realloc(ends_, want * sizeof *ends_);
       if (!moved) throw std::bad_alloc();
       ends_ = static_cast<std::size_t*>(moved);
+      if (want > allocated_) adviseHugePages(ends_, want * sizeof *ends_);
     }
     allocated_ = want;
   }
@@ -213,11 +229,15 @@ void TLightStrings::SetCount(int n) {
     count_ = n;
     arena_.setSize(arenaUsed());
   } else {
-    std::size_t end = arena_.size();
-    for (int i = count_; i < n; ++i) ends_[i] = end;
-    count_ = n;
+    arena_.reserve(arena_.size() + 2 * static_cast<std::size_t>(n - count_));
+    while (count_ < n) {
+      appendLineEnd();
+      ends_[count_++] = arena_.size();
+    }
   }
 }
+
+void TLightStrings::appendLineEnd() { arena_.append("\r\n", 2); }
 
 void TLightStrings::addEnd(std::size_t end) {
   if (count_ == capacity_) SetCapacity(capacity_ + 32);
@@ -226,7 +246,9 @@ void TLightStrings::addEnd(std::size_t end) {
 
 int TLightStrings::Add(std::string_view line) {
   if (count_ == capacity_) SetCapacity(capacity_ + 32);
+  arena_.reserve(arena_.size() + line.size() + 2);
   arena_.append(line.data(), line.size());
+  appendLineEnd();
   ends_[count_] = arena_.size();
   return count_++;
 }
@@ -241,27 +263,27 @@ void TLightStrings::Clear() {
 std::string TLightStrings::Get(int index) const {
   if (index < 0 || index >= count_) Error();
   std::size_t start = lineStart(index);
-  return std::string(arena_.data() + start, ends_[index] - start);
+  return std::string(arena_.data() + start, lineEnd(index) - start);
 }
 
 int TLightStrings::IndexOf(std::string_view line) const {
   std::size_t start = 0;
   for (int i = 0; i < count_; ++i) {
-    std::size_t end = ends_[i];
-    if (end - start == line.size() &&
+    if (lineEnd(i) - start == line.size() &&
         (line.empty() || std::memcmp(arena_.data() + start, line.data(), line.size()) == 0))
       return i;
-    start = end;
+    start = ends_[i];
   }
   return -1;
 }
 
 std::string TLightStrings::JoinLines(std::string_view lineEnd) const {
-  std::string out(arenaUsed() + lineEnd.size() * static_cast<std::size_t>(count_), '\0');
+  if (lineEnd == "\r\n") return GetText();
+  std::string out(arenaUsed() - (2 - lineEnd.size()) * static_cast<std::size_t>(count_), '\0');
   char* w = out.data();
   std::size_t start = 0;
   for (int i = 0; i < count_; ++i) {
-    std::size_t len = ends_[i] - start;
+    std::size_t len = this->lineEnd(i) - start;
     std::memcpy(w, arena_.data() + start, len);
     w += len;
     std::memcpy(w, lineEnd.data(), lineEnd.size());
@@ -271,29 +293,25 @@ std::string TLightStrings::JoinLines(std::string_view lineEnd) const {
   return out;
 }
 
-std::string TLightStrings::GetText() const { return JoinLines("\r\n"); }
+std::string TLightStrings::GetText() const { return std::string(arena_.data(), arenaUsed()); }
 
-ByteBuffer TLightStrings::GetTextBuffer(std::size_t zeroPadding) const {
-  std::size_t total = arenaUsed() + 2 * static_cast<std::size_t>(count_);
-  ByteBuffer out(total + zeroPadding);
-  char* w = out.data();
-  const char* src = arena_.data();
-  std::size_t start = 0;
-  for (int i = 0; i < count_; ++i) {
-    std::size_t len = ends_[i] - start;
-    std::memcpy(w, src + start, len);
-    w[len] = '\r';
-    w[len + 1] = '\n';
-    w += len + 2;
-    start = ends_[i];
-  }
-  std::memset(w, 0, zeroPadding);
-  out.setSize(total);
-  return out;
+std::string_view TLightStrings::PaddedText(std::size_t zeroPadding) {
+  std::size_t used = arenaUsed();
+  arena_.reserve(used + zeroPadding);
+  if (zeroPadding > 0) std::memset(arena_.data() + used, 0, zeroPadding);
+  return {arena_.data(), used};
+}
+
+ByteBuffer TLightStrings::TakeText(std::size_t zeroPadding) {
+  PaddedText(zeroPadding);
+  arena_.setSize(arenaUsed());
+  ByteBuffer text = std::move(arena_);
+  Clear();
+  return text;
 }
 
 void TLightStrings::SetText(std::string_view text) {
-  ByteBuffer copy(text.size());
+  ByteBuffer copy(text.size() + 2);
   if (!text.empty()) std::memcpy(copy.data(), text.data(), text.size());
   copy.setSize(text.size());
   SetTextBuffer(std::move(copy));
@@ -301,27 +319,59 @@ void TLightStrings::SetText(std::string_view text) {
 
 void TLightStrings::SetTextBuffer(ByteBuffer&& text) {
   Clear();
-  std::size_t n = text.size();
+  const std::size_t n = text.size();
   if (n / kBytesPerLineEstimate > static_cast<std::size_t>(kMaxListSize)) Error();
   SetCapacity(static_cast<int>(n / kBytesPerLineEstimate));
-  // The lines are packed down in place: every line end removes bytes, so the write
-  // position never passes the read position.
+  // Lines that already end in CR LF stay where they are: the text becomes the arena.
+  // From the first other line end (lone CR or LF, NUL, the end of the text) on, the
+  // lines are copied behind the ones kept, each given its CR LF.
   char* s = text.data();
-  std::size_t r = 0, w = 0;
+  std::size_t r = 0;
+  std::size_t e;
+  auto adopt = [&](std::size_t size) {
+    text.setSize(size);
+    text.shrinkToFit(kArenaSlack);
+    arena_ = std::move(text);
+    SetCapacity(count_);
+  };
   for (;;) {
-    std::size_t e = findAnyOf3(s, r, n, '\r', '\n', '\0');
-    std::size_t len = e - r;
-    if (len > 0 && w != r) std::memmove(s + w, s + r, len);
-    w += len;
-    addEnd(w);
+    e = findAnyOf3(s, r, n, '\r', '\n', '\0');
+    if (e + 1 < n && s[e] == '\r' && s[e + 1] == '\n') {
+      addEnd(e + 2);
+      r = e + 2;
+      if (r < n && s[r] != '\0') continue;
+      adopt(r);
+      return;
+    }
+    if (e >= n || s[e] == '\0') {
+      // The last line: its CR LF takes the place of the end (or of the NUL and after).
+      text.reserve(e + 2);
+      s = text.data();
+      s[e] = '\r';
+      s[e + 1] = '\n';
+      addEnd(e + 2);
+      adopt(e + 2);
+      return;
+    }
+    break;
+  }
+  // r is the start of a line whose end, at e, is not CR LF.
+  ByteBuffer out;
+  out.reserve(r + 2 * (n - r) + 2);
+  out.append(s, r);
+  for (;;) {
+    out.append(s + r, e - r);
+    out.append("\r\n", 2);
+    addEnd(out.size());
     r = e;
     if (r < n && s[r] == '\r') ++r;
     if (r < n && s[r] == '\n') ++r;
     if (r >= n || s[r] == '\0') break;
+    e = findAnyOf3(s, r, n, '\r', '\n', '\0');
   }
-  text.setSize(w);
-  if (text.capacity() > w + w / 4 + 4096) text.shrinkToFit();
-  arena_ = std::move(text);
+  text.clear();
+  out.shrinkToFit(kArenaSlack);
+  arena_ = std::move(out);
   SetCapacity(count_);
 }
 
@@ -329,7 +379,7 @@ void TLightStrings::LoadFromStream(MemoryStream& stream) {
   Clear();
   std::size_t remaining = stream.Size() > stream.Position() ? stream.Size() - stream.Position() : 0;
   if (remaining == 0) return;
-  ByteBuffer text(remaining);
+  ByteBuffer text(remaining + 2);
   text.setSize(stream.Read(text.data(), remaining));
   SetTextBuffer(std::move(text));
 }
@@ -341,7 +391,7 @@ std::string TLightStrings::GetCommaText() const {
   out.reserve(4096);
   std::size_t start = 0;
   for (int i = 0; i < count_; ++i) {
-    std::string_view line(arena_.data() + start, ends_[i] - start);
+    std::string_view line(arena_.data() + start, lineEnd(i) - start);
     start = ends_[i];
     if (line.find_first_of(" ,") != std::string_view::npos) {
       out += '"';
@@ -384,7 +434,8 @@ void TLightStrings::LoadFromFile(const std::string& path) {
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) size = static_cast<std::size_t>(st.st_size);
   if (size / kBytesPerLineEstimate > static_cast<std::size_t>(kMaxListSize)) Error();
   SetCapacity(static_cast<int>(size / kBytesPerLineEstimate));
-  arena_.reserve(size);
+  // A file of LF line ends grows by one byte a line.
+  arena_.reserve(size + size / 16 + 2);
 
   char buf[kFileBuffer];
   bool lineOpen = false;  // bytes of an unfinished line are in the arena
@@ -410,22 +461,34 @@ void TLightStrings::LoadFromFile(const std::string& path) {
         }
       }
       std::size_t q = findAnyOf3(buf, p, n, '\r', '\n', '\x1a');
-      if (q > p) {
+      if (q == n) {
         arena_.append(buf + p, q - p);
-        lineOpen = true;
+        lineOpen = lineOpen || q > p;
+        break;
       }
-      if (q == n) break;
       if (buf[q] == '\x1a') {
+        arena_.append(buf + p, q - p);
+        lineOpen = lineOpen || q > p;
         eof = true;
         break;
       }
+      if (buf[q] == '\r' && q + 1 < n && buf[q + 1] == '\n') {
+        arena_.append(buf + p, q + 2 - p);  // the line with its own CR LF
+        p = q + 2;
+      } else {
+        arena_.append(buf + p, q - p);
+        appendLineEnd();
+        skipLf = buf[q] == '\r';
+        p = q + 1;
+      }
       addEnd(arena_.size());
       lineOpen = false;
-      skipLf = buf[q] == '\r';
-      p = q + 1;
     }
   }
-  if (lineOpen) addEnd(arena_.size());
+  if (lineOpen) {
+    appendLineEnd();
+    addEnd(arena_.size());
+  }
   if (int err = closer.close()) throw IoError(path, err, false);
   SetCapacity(count_);
 }
@@ -488,11 +551,17 @@ void TLightStrings::SaveToFile(const std::string& path, std::string_view lineEnd
     std::memcpy(buf + used, p, n);
     used += n;
   };
-  std::size_t start = 0;
-  for (int i = 0; i < count_; ++i) {
-    put(arena_.data() + start, ends_[i] - start);
-    put(lineEnd.data(), lineEnd.size());
-    start = ends_[i];
+  if (lineEnd == "\r\n") {
+    // The arena is the file's text as it stands.
+    for (std::size_t at = 0, n = arenaUsed(); at < n; at += kFileBuffer * 64)
+      if (int err = writeAll(fd, arena_.data() + at, std::min(n - at, kFileBuffer * 64))) fail(err);
+  } else {
+    std::size_t start = 0;
+    for (int i = 0; i < count_; ++i) {
+      put(arena_.data() + start, this->lineEnd(i) - start);
+      put(lineEnd.data(), lineEnd.size());
+      start = ends_[i];
+    }
   }
   if (int err = writeAll(fd, buf, used)) fail(err);
   if (!direct && ::fsync(fd) != 0) fail(errno);

@@ -3,9 +3,11 @@
 // way in and out of the editor. Lines are raw bytes in whatever encoding the file or
 // the current conversion step holds; the list never interprets characters.
 //
-// The lines live one after another in a single byte arena and each slot keeps only the
-// end offset of its line, so a 1 MiB document costs little more than 1 MiB however
-// many lines it has. Lines are never changed in place, which is what makes that work.
+// The lines live one after another in a single byte arena, each followed by CR LF, and
+// each slot keeps only the end offset of its line. So the arena is the joined text
+// itself: joining, writing and converting read it in place, and a 1 MiB document costs
+// little more than 1 MiB however many lines it has. Lines are never changed in place,
+// which is what makes that work.
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -85,7 +87,8 @@ class ByteBuffer {
   // The size may not exceed the capacity; bytes beyond the old size are not initialised.
   void setSize(std::size_t n) { size_ = n; }
   void reserve(std::size_t capacity);  // never shrinks
-  void shrinkToFit();
+  // Gives back what lies more than `slack` bytes beyond the size.
+  void shrinkToFit(std::size_t slack = 0);
   void append(const char* bytes, std::size_t n);
   void clear();
   void swap(ByteBuffer& other) noexcept;
@@ -134,18 +137,23 @@ class TLightStrings {
   // Every line followed by lineEnd (GetText is JoinLines("\r\n")).
   std::string JoinLines(std::string_view lineEnd) const;
 
-  // The fast path of the whole-list conversions: GetText into a buffer followed by
-  // `zeroPadding` zero bytes (not counted in its size), and SetText of a buffer whose
-  // bytes are taken over as the new lines' storage instead of being copied.
-  ByteBuffer GetTextBuffer(std::size_t zeroPadding) const;
+  // The fast path of the whole-list conversions. PaddedText is GetText without a copy,
+  // followed in memory by `zeroPadding` zero bytes; it stays valid until the list
+  // changes. SetTextBuffer is SetText of a buffer whose bytes become the lines' storage.
+  std::string_view PaddedText(std::size_t zeroPadding);
+  // Hands over the storage of PaddedText and leaves the list empty.
+  ByteBuffer TakeText(std::size_t zeroPadding);
   void SetTextBuffer(ByteBuffer&& text);
 
  private:
   std::size_t lineStart(int index) const { return index == 0 ? 0 : ends_[index - 1]; }
+  // Offsets of the line's bytes, without its CR LF.
+  std::size_t lineEnd(int index) const { return ends_[index] - 2; }
   std::size_t arenaUsed() const { return count_ == 0 ? 0 : ends_[count_ - 1]; }
   void addEnd(std::size_t end);
+  void appendLineEnd();
 
-  // Slot i holds the end offset of line i in the arena. FCapacity is the number of
+  // Slot i holds the end offset of line i in the arena, after its CR LF. FCapacity is the number of
   // slots the list owns by its own rules; the allocation behind it may be larger, so
   // that growing 32 slots at a time never means copying the array each time.
   std::size_t* ends_ = nullptr;

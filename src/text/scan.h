@@ -1,6 +1,8 @@
 #pragma once
 // Byte scanning shared by the line splitting and the conversions: eight bytes at a time
 // where nothing of interest is near.
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -12,12 +14,37 @@ constexpr std::uint64_t kOnes = 0x0101010101010101ull;
 constexpr std::uint64_t kHighs = 0x8080808080808080ull;
 // Nonzero when some byte of v is zero.
 inline std::uint64_t hasZeroByte(std::uint64_t v) { return (v - kOnes) & ~v & kHighs; }
+// Eight bytes, the first in memory as the lowest.
 inline std::uint64_t load8(const char* p) {
   std::uint64_t v;
-  std::memcpy(&v, p, sizeof v);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&v, p, sizeof v);
+  } else {
+    v = 0;
+    for (int k = 7; k >= 0; --k) v = v << 8 | static_cast<unsigned char>(p[k]);
+  }
   return v;
 }
+// Stores eight bytes as load8 read them.
+inline void store8(char* p, std::uint64_t v) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(p, &v, sizeof v);
+  } else {
+    for (int k = 0; k < 8; ++k, v >>= 8) p[k] = static_cast<char>(v & 0xFF);
+  }
+}
+// Nonzero when some byte of v is below n (n at most 80 hexadecimal); like hasZeroByte,
+// its lowest flag is exact.
+inline std::uint64_t hasByteBelow(std::uint64_t v, unsigned char n) {
+  return (v - kOnes * n) & ~v & kHighs;
+}
 }  // namespace scan_detail
+
+// The position of the lowest flagged byte, which is always a true one: a false flag
+// can only sit above a true one.
+inline std::size_t firstFlagged(std::uint64_t mask) {
+  return static_cast<std::size_t>(std::countr_zero(mask)) / 8;
+}
 
 // The first index in [from, to) holding a, b or c; `to` when there is none.
 inline std::size_t findAnyOf3(const char* s, std::size_t from, std::size_t to, char a, char b,
@@ -26,11 +53,17 @@ inline std::size_t findAnyOf3(const char* s, std::size_t from, std::size_t to, c
   const std::uint64_t ma = kOnes * static_cast<unsigned char>(a);
   const std::uint64_t mb = kOnes * static_cast<unsigned char>(b);
   const std::uint64_t mc = kOnes * static_cast<unsigned char>(c);
+  // Words without any byte as low as the highest of the three are passed over with
+  // one test; the line-end bytes are all below 20 hexadecimal.
+  const unsigned char top = std::max({static_cast<unsigned char>(a), static_cast<unsigned char>(b),
+                                      static_cast<unsigned char>(c)});
+  const unsigned char below = top < 0x80 ? static_cast<unsigned char>(top + 1) : 0x80;
   std::size_t i = from;
-  while (i + 8 <= to) {
+  for (; i + 8 <= to; i += 8) {
     std::uint64_t v = load8(s + i);
-    if (hasZeroByte(v ^ ma) | hasZeroByte(v ^ mb) | hasZeroByte(v ^ mc)) break;
-    i += 8;
+    if (top < 0x80 && !hasByteBelow(v, below)) continue;
+    std::uint64_t m = hasZeroByte(v ^ ma) | hasZeroByte(v ^ mb) | hasZeroByte(v ^ mc);
+    if (m) return i + firstFlagged(m);
   }
   for (; i < to; ++i) {
     char x = s[i];
@@ -45,10 +78,10 @@ inline std::size_t findHighOr(const char* s, std::size_t from, std::size_t to, c
   using namespace scan_detail;
   const std::uint64_t ms = kOnes * static_cast<unsigned char>(stop);
   std::size_t i = from;
-  while (i + 8 <= to) {
+  for (; i + 8 <= to; i += 8) {
     std::uint64_t v = load8(s + i);
-    if ((v & kHighs) | hasZeroByte(v ^ ms)) break;
-    i += 8;
+    std::uint64_t m = (v & kHighs) | hasZeroByte(v ^ ms);
+    if (m) return i + firstFlagged(m);
   }
   for (; i < to; ++i) {
     unsigned char x = static_cast<unsigned char>(s[i]);
