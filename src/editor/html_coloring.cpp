@@ -1,5 +1,8 @@
 #include "editor/html_coloring.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/sjis_codec.h"
 
 namespace editor {
@@ -17,14 +20,51 @@ constexpr std::string_view kLanguageBlock = R"rtf(\deflang1041{\info{\horzdoc }{
 constexpr std::string_view kParagraph = "\r\n\\par ";
 constexpr char kHex[] = "0123456789ABCDEF";
 
-inline void appendHexEscape(std::string& out, unsigned char c) {
-  out += "\\'";
-  out += kHex[c >> 4];
-  out += kHex[c & 15];
-}
+// The output buffer: a string sized ahead and filled through a pointer, since most
+// appends are of one to four bytes and a megabyte of text makes millions of them.
+class Sink {
+ public:
+  explicit Sink(std::size_t capacity) { grow(capacity); }
+
+  void operator+=(char c) {
+    if (n_ == cap_) grow(1);
+    data_[n_++] = c;
+  }
+  void operator+=(std::string_view s) {
+    if (cap_ - n_ < s.size()) grow(s.size());
+    std::memcpy(data_ + n_, s.data(), s.size());
+    n_ += s.size();
+  }
+  void hex(unsigned char c) {
+    if (cap_ - n_ < 4) grow(4);
+    char* p = data_ + n_;
+    p[0] = '\\';
+    p[1] = '\'';
+    p[2] = kHex[c >> 4];
+    p[3] = kHex[c & 15];
+    n_ += 4;
+  }
+  std::string take() {
+    buf_.resize(n_);
+    return std::move(buf_);
+  }
+
+ private:
+  [[gnu::noinline]] void grow(std::size_t k) {
+    buf_.resize(std::max(buf_.size() * 2, n_ + k));
+    data_ = buf_.data();
+    cap_ = buf_.size();
+  }
+
+  std::string buf_;
+  char* data_ = nullptr;
+  std::size_t n_ = 0, cap_ = 0;
+};
+
+inline void appendHexEscape(Sink& out, unsigned char c) { out.hex(c); }
 
 // Both escaping rules in one step, as every text byte gets them.
-inline void appendEscapedByte(std::string& out, unsigned char c) {
+inline void appendEscapedByte(Sink& out, unsigned char c) {
   switch (c) {
     case '\\':
     case '{':
@@ -47,7 +87,7 @@ inline void appendEscapedByte(std::string& out, unsigned char c) {
 // whole: its trail byte is itself when it is a plain ASCII byte, but a trail "\", "{" or
 // "}" (as in ソ, 表 or ボ) is written as an escape too, since readers that decode the
 // escapes pairwise do not join "\'83" with a following "\\".
-inline std::size_t appendEscapedChar(std::string& out, std::string_view t, std::size_t i) {
+inline std::size_t appendEscapedChar(Sink& out, std::string_view t, std::size_t i) {
   unsigned char c = static_cast<unsigned char>(t[i]);
   if (platform::isSjisLead(c) && i + 1 < t.size() &&
       platform::isSjisTrail(static_cast<unsigned char>(t[i + 1]))) {
@@ -63,7 +103,7 @@ inline std::size_t appendEscapedChar(std::string& out, std::string_view t, std::
 
 // Callers cut texts only next to ASCII bytes below 40 hexadecimal, which are never trail
 // bytes, so every piece starts on a character boundary.
-inline void appendEscaped(std::string& out, std::string_view bytes) {
+inline void appendEscaped(Sink& out, std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size();) i += appendEscapedChar(out, bytes, i);
 }
 
@@ -109,7 +149,7 @@ struct TagScan {
 
 class RtfBody {
  public:
-  RtfBody(std::string& out, std::string_view text, const std::string& prefix,
+  RtfBody(Sink& out, std::string_view text, const std::string& prefix,
           const std::array<std::string, 6>& sw)
       : out_(out), s_{text}, fp_(prefix), sw_(sw) {}
 
@@ -259,7 +299,7 @@ class RtfBody {
     appendEscaped(out_, seg.substr(eq + 1));
   }
 
-  std::string& out_;
+  Sink& out_;
   TagScan s_;
   const std::string& fp_;
   const std::array<std::string, 6>& sw_;
@@ -407,29 +447,38 @@ ColorTable MakeColorTable(const ColoringFields& fields) {
   return table;
 }
 
-void AppendRtfText(std::string& out, std::string_view bytes) { appendEscaped(out, bytes); }
+void AppendRtfText(std::string& out, std::string_view bytes) {
+  Sink sink(bytes.size() * 4 + 16);
+  appendEscaped(sink, bytes);
+  out += sink.take();
+}
 
 std::string ColoredRtf(std::string_view text, const ColoringFields& fields) {
   const std::string prefix = FormatPrefix(fields.FontSize, fields.FontStyle);
   const ColorTable table = MakeColorTable(fields);
 
-  std::string out;
-  // Tags add about two prefixes and switches each; ample for HTML, one reallocation at
-  // worst for text dense in escapes.
-  out.reserve(text.size() * 2 + 2048);
+  // Room for every double-byte character as two escapes and every line break as a
+  // paragraph mark, and about two prefixes and switches per tag: enough for real pages.
+  std::size_t high = 0, breaks = 0, tags = 0;
+  for (char c : text) {
+    high += static_cast<unsigned char>(c) >= 0x80;
+    breaks += c == '\r';
+    tags += c == '<';
+  }
+  Sink out(text.size() + 4 * high + 8 * breaks + 24 * (prefix.size() + 6) * tags / 10 + 2048);
   out += kFontTableStart;
   // Escaped like text: a "\", "{" or "}" in the name would otherwise end it early.
   appendEscaped(out, fields.FontName);
-  out += ";}}\r\n";
+  out += std::string_view(";}}\r\n");
   out += table.rtf;
-  out += "\r\n";
+  out += std::string_view("\r\n");
   out += kLanguageBlock;
-  out += "\r\n\\pard";
+  out += std::string_view("\r\n\\pard");
   out += prefix;
   out += ' ';
   RtfBody(out, text, prefix, table.switches).write();
-  out += "\r\n\\par }";
-  return out;
+  out += std::string_view("\r\n\\par }");
+  return out.take();
 }
 
 std::vector<ColorChunk> ColoredChunks(std::string_view text) { return ChunkList(text).make(); }

@@ -1,0 +1,228 @@
+// Whole-text colouring of 1 MiB of Japanese HTML (RTF generation, load, first paint)
+// against QScintilla's HTML lexer doing setText, full styling and first paint of the same
+// text; the cost of a keystroke in a 1 MiB document against a 1 KiB one; and the memory a
+// loaded document takes per byte, ours and the peer's.
+#include <Qsci/qscilexerhtml.h>
+#include <Qsci/qsciscintilla.h>
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "editor/qt/html_redit.h"
+#include "platform/sjis_codec.h"
+
+namespace {
+
+constexpr std::size_t kMiB = 1048576;
+
+std::string readData(const char* name) {
+  std::ifstream in(std::string(QM_TEST_DATA) + "/" + name, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// Japanese pages one after another, cut at the last line break that fits in `size`.
+std::string pages(std::size_t size) {
+  const std::string all = readData("coloring_homepage.html") + readData("coloring_diary.html") +
+                          readData("coloring_shop.html") + readData("coloring_guide.html");
+  std::string text;
+  while (text.size() < size) text += all;
+  text.resize(text.rfind("\r\n", size - 2) + 2);
+  return text;
+}
+
+const std::string& mebibyte() {
+  static const std::string t = pages(kMiB);
+  return t;
+}
+
+const QString& mebibyteQ() {
+  static const QString q = QString::fromStdString(platform::sjisToUtf8(mebibyte()));
+  return q;
+}
+
+double millis(auto&& body) {
+  auto t0 = std::chrono::steady_clock::now();
+  body();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+struct Ours {
+  editor::THtmlREdit edit;
+  explicit Ours(QSize size = {1000, 800}) {
+    edit.resize(size);
+    edit.show();
+    QApplication::processEvents();
+  }
+  void load(const std::string& text) {
+    edit.SetColoredText(text);
+    edit.viewport()->repaint();
+  }
+};
+
+struct Peer {
+  QsciScintilla sci;
+  QsciLexerHTML lexer;
+  Peer() {
+    sci.setUtf8(true);
+    sci.setLexer(&lexer);
+    sci.resize(1000, 800);
+    sci.show();
+    QApplication::processEvents();
+  }
+  void load(const QString& text) {
+    sci.setText(text);
+    sci.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L, -1L);
+    sci.viewport()->repaint();
+  }
+};
+
+Ours& ours() {
+  static Ours* o = new Ours;
+  return *o;
+}
+Peer& peer() {
+  static Peer* p = new Peer;
+  return *p;
+}
+
+void BM_OursSetColoredText(benchmark::State& state) {
+  for (auto _ : state) ours().load(mebibyte());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * mebibyte().size()));
+}
+
+void BM_PeerSetTextAndStyle(benchmark::State& state) {
+  for (auto _ : state) peer().load(mebibyteQ());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * mebibyte().size()));
+}
+
+// One typed character in the middle of the document, then the repaint.
+void typeOne(editor::THtmlREdit& e) {
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+  QApplication::sendEvent(&e, &press);
+  e.viewport()->repaint();
+}
+
+void placeInMiddle(editor::THtmlREdit& e) {
+  e.setSelStart(e.lineIndex(e.lineCount() / 2) + 3);
+  e.ensureCaretVisible();
+  e.viewport()->repaint();
+}
+
+// The large document leaves room below the control's maximum length for the typing;
+// the typed characters are taken out again, untimed, before that room runs out.
+std::size_t documentSize(std::size_t size) { return size == kMiB ? kMiB - 4096 : size; }
+
+// A view that 1 KiB of the pages (28 lines) fills as well as 1 MiB does, so that both
+// paint the same number of lines.
+constexpr QSize kTypingView{800, 300};
+
+void BM_Keystroke(benchmark::State& state) {
+  Ours o(kTypingView);
+  o.load(pages(documentSize(static_cast<std::size_t>(state.range(0)))));
+  placeInMiddle(o.edit);
+  const std::size_t start = o.edit.selStart();
+  int typed = 0;
+  for (auto _ : state) {
+    typeOne(o.edit);
+    if (++typed == 2000) {
+      state.PauseTiming();
+      o.edit.select(start, 2000);
+      o.edit.clearSelection();
+      typed = 0;
+      state.ResumeTiming();
+    }
+  }
+}
+
+BENCHMARK(BM_OursSetColoredText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeerSetTextAndStyle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Keystroke)->Arg(1024)->Arg(kMiB)->Unit(benchmark::kMicrosecond);
+
+// Mean time of n keystrokes, in milliseconds, best of several rounds.
+double keystroke(std::size_t size) {
+  Ours o(kTypingView);
+  o.load(pages(documentSize(size)));
+  placeInMiddle(o.edit);
+  const std::size_t before = o.edit.textLength();
+  double best = 1e300;
+  for (int round = 0; round < 5; ++round) best = std::min(best, millis([&] {
+    for (int i = 0; i < 200; ++i) typeOne(o.edit);
+  }) / 200);
+  if (o.edit.textLength() != before + 1000) {
+    std::cerr << "keystrokes did not reach the text\n";
+    std::exit(1);
+  }
+  return best;
+}
+
+std::size_t heapInUse() {
+  struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+
+  // Memory first, on a quiet heap: a control holding the empty text, then the 1 MiB.
+  const std::string& text = mebibyte();
+  const QString& textQ = mebibyteQ();
+  double oursPerByte, peerPerByte;
+  {
+    auto o = std::make_unique<Ours>();
+    o->load("");
+    std::size_t empty = heapInUse();
+    o->load(text);
+    oursPerByte = double(heapInUse() - empty) / double(text.size());
+    if (o->edit.text() != text) {
+      std::cerr << "the control does not hold the text\n";
+      return 1;
+    }
+  }
+  {
+    auto p = std::make_unique<Peer>();
+    p->load(QString());
+    std::size_t empty = heapInUse();
+    p->load(textQ);
+    peerPerByte = double(heapInUse() - empty) / double(text.size());
+  }
+
+  benchmark::RunSpecifiedBenchmarks();
+
+  double oursMs = 1e300, peerMs = 1e300;
+  for (int round = 0; round < 5; ++round) {
+    oursMs = std::min(oursMs, millis([&] { ours().load(text); }));
+    peerMs = std::min(peerMs, millis([&] { peer().load(textQ); }));
+  }
+  std::printf("text: %zu bytes of Japanese HTML (%lld characters)\n", text.size(),
+              static_cast<long long>(textQ.size()));
+  std::printf("BENCH colouring_set_colored_text ratio=%.3f ours=%.1f peer=%.1f\n",
+              oursMs / peerMs, oursMs, peerMs);
+  double big = keystroke(kMiB), small = keystroke(1024);
+  // Here the peer is our own control holding 1 KiB: the cost must not grow with the text.
+  std::printf("BENCH colouring_keystroke_1MiB_vs_1KiB ratio=%.3f ours=%.3f peer=%.3f\n",
+              big / small, big, small);
+  std::printf("memory after loading, per document byte: ours %.2f, peer %.2f\n", oursPerByte,
+              peerPerByte);
+  std::printf("BENCH colouring_memory_per_byte ratio=%.3f ours=%.2f peer=%.2f\n",
+              oursPerByte / peerPerByte, oursPerByte, peerPerByte);
+  benchmark::Shutdown();
+  return 0;
+}
