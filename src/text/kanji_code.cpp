@@ -177,7 +177,83 @@ void convertListInPlace(TLightStrings& list, void (*convert)(ByteBuffer&)) {
   if (text.size() > 0) list.SetTextBuffer(std::move(text));
 }
 
+// Detection of a text without escapes, eight bytes at a time and without a branch.
+// A byte is of one of four kinds: below 80, 80..9F, A0..DF, E0..FF. The parse is in
+// one of three states at each byte: at a character, on the second byte of a pair, or
+// after a byte A0..DF whose class waits on the byte after it. For every four kinds in
+// a row, kGroups holds, for each state at their start, the state after them and what
+// they add to the Shift_JIS and EUC counts; the states are stored as shift amounts
+// into the entry, so that one step of the parse is a shift and a mask.
+enum DetectState { kAtChar, kOnSecondByte, kAfterKanaByte };
+constexpr unsigned kStateBits = 11;  // per state in an entry: 5 next-state, 3 + 3 counts
+
+constexpr std::array<std::uint64_t, 256> kGroups = [] {
+  std::array<std::uint64_t, 256> table{};
+  for (unsigned group = 0; group < 256; ++group)
+    for (unsigned start = kAtChar; start <= kAfterKanaByte; ++start) {
+      unsigned state = start, c1 = 0, c3 = 0;
+      for (unsigned k = 0; k < 4; ++k) {
+        unsigned kind = ((group >> k) & 1) | (((group >> (4 + k)) & 1) << 1);
+        if (state == kOnSecondByte) {
+          state = kAtChar;
+          continue;
+        }
+        if (state == kAfterKanaByte) {
+          state = kAtChar;
+          if (kind >= 2) {  // A0 or above: the two make an EUC pair
+            c3 += 2;
+            continue;
+          }
+        }
+        if (kind == 1 || kind == 3) {
+          c1 += 2;
+          state = kOnSecondByte;
+        } else if (kind == 2) {
+          state = kAfterKanaByte;
+        }
+      }
+      std::uint64_t field = (state * kStateBits) | (c1 << 5) | (c3 << 8);
+      table[group] |= field << (start * kStateBits);
+    }
+  return table;
+}();
+
+KanjiCode decide(std::uint64_t c1, std::uint64_t c2, std::uint64_t c3) {
+  if (c1 > c2 && c1 > c3) return kcShiftJIS;
+  if (c2 > c1 && c2 > c3) return kcJIS;
+  if (c3 > c1 && c3 > c2) return kcEUC;
+  return kcUndetermined;
+}
+
+KanjiCode detectWithoutEscapes(std::string_view text) {
+  using namespace scan_detail;
+  constexpr std::uint64_t kGather = 0x0102040810204080ull;  // bit 8k to bit 56 + k
+  const char* s = text.data();
+  const std::size_t n = text.size();
+  std::uint64_t c1 = 0, c3 = 0;
+  std::uint64_t shift = kAtChar * kStateBits;
+  auto step = [&](std::uint64_t entry) {
+    std::uint64_t sel = entry >> shift;
+    shift = sel & 31;
+    c1 += (sel >> 5) & 7;
+    c3 += (sel >> 8) & 7;
+  };
+  // Bytes past the end read as the padding's zeros, which count for nothing.
+  for (std::size_t i = 0; i < n; i += 8) {
+    std::uint64_t v = load8(s + i);
+    std::uint64_t h = v & kHighs, p = (v << 1) & kHighs, q = (v << 2) & kHighs;
+    std::uint64_t lo = ((((h & ~(p ^ q)) >> 7) * kGather) >> 56) & 0xFF;  // 80..9F, E0..FF
+    std::uint64_t hi = ((((h & (p | q)) >> 7) * kGather) >> 56) & 0xFF;   // A0..FF
+    std::uint64_t first = kGroups[(lo & 0x0F) | ((hi & 0x0F) << 4)];
+    std::uint64_t second = kGroups[(lo >> 4) | (hi & 0xF0)];
+    step(first);
+    step(second);
+  }
+  return decide(c1, 0, c3);
+}
+
 KanjiCode detectText(std::string_view text) {
+  if (!std::memchr(text.data(), kEsc, text.size())) return detectWithoutEscapes(text);
   Bytes s = reinterpret_cast<Bytes>(text.data());
   const std::size_t n = text.size();
   std::uint64_t c1 = 0, c2 = 0, c3 = 0;
@@ -224,10 +300,7 @@ KanjiCode detectText(std::string_view text) {
         break;
     }
   }
-  if (c1 > c2 && c1 > c3) return kcShiftJIS;
-  if (c2 > c1 && c2 > c3) return kcJIS;
-  if (c3 > c1 && c3 > c2) return kcEUC;
-  return kcUndetermined;
+  return decide(c1, c2, c3);
 }
 }  // namespace
 

@@ -75,6 +75,31 @@ TEST(KanjiCode, DetectionCountsAndLeavesTheListInShiftJis) {
   }
 }
 
+TEST(KanjiCode, DetectionGivesTheSameWithAndWithoutEscapesInTheText) {
+  // Texts without ESC take a table-driven path, texts with one the plain scan. A lone
+  // ESC line counts for nothing, so both must agree; near ties make them show it.
+  const unsigned char palette[] = {0x41, 0x00, 0x7F, 0x80, 0x82, 0x9F, 0xA0,
+                                   0xA4, 0xB1, 0xDF, 0xE0, 0xEA, 0xFF, 0x40};
+  std::uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  int decided = 0;
+  for (int round = 0; round < 20000; ++round) {
+    TLightStrings plain;
+    for (int line = next() % 3; line >= 0; --line) {
+      std::string bytes;
+      for (int k = next() % 23; k > 0; --k) bytes += static_cast<char>(palette[(next() >> 8) % 14]);
+      plain.Add(bytes);
+    }
+    TLightStrings escaped = plain;
+    escaped.Add("\x1b");
+    KanjiCode a = DetectKanjiCode(plain), b = DetectKanjiCode(escaped);
+    ASSERT_EQ(a, b) << "round " << round;
+    if (a != kcUndetermined) ++decided;
+  }
+  EXPECT_GT(decided, 5000);
+  EXPECT_LT(decided, 19000) << "the texts should also give ties";
+}
+
 TEST(KanjiCode, HalfWidthKatakanaBecomeFullWidthWithTheirMarks) {
   struct Case {
     std::string sjis, euc, jis;
