@@ -1,0 +1,206 @@
+#include "app/document_files.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "platform/atomic_file.h"
+#include "platform/paths.h"
+#include "platform/sjis_codec.h"
+#include "text/line_list.h"
+
+namespace app {
+
+using platform::sj;
+
+namespace {
+
+constexpr char kSep = platform::kPathSeparator;
+
+std::string withSeparator(std::string s) {
+  if (s.empty() || s.back() != kSep) s.push_back(kSep);
+  return s;
+}
+
+std::string replaceExtension(const std::string& path, const std::string& extension) {
+  return path.substr(0, path.size() - platform::extensionPart(path).size()) + extension;
+}
+
+platform::Error ioFailure(const text::IoError& e) {
+  std::string path = platform::utf8ToSjis(e.path());
+  std::string reason = platform::utf8ToSjis(e.osText());
+  return platform::Error(path + (e.writing() ? sj(" に書き込めません: ") : sj(" を読み込めません: ")) +
+                         reason);
+}
+
+}  // namespace
+
+DocumentTooLarge::DocumentTooLarge(const std::string& path)
+    : platform::Error(sj("\r\n") + platform::fileNamePart(path) +
+                      sj(" は大きすぎるため開けません。\r\n編集できるのは 1048576 バイトまでです。")) {}
+
+std::string UntitledName(const std::string& programFolder,
+                         const std::vector<std::string>& openFileNames) {
+  const std::string& untitled = sj("無題");
+  int n = 0;
+  for (const std::string& name : openFileNames)
+    if (platform::fileNamePart(name).starts_with(untitled)) ++n;
+  return programFolder + untitled + std::to_string(n + 1) + ".html";
+}
+
+bool AsksForName(std::string_view mode, bool fileExists) {
+  if (mode == kWriteOnly) return false;
+  return !fileExists || mode == kSaveAs || mode == kKanjiChg;
+}
+
+SavePreset SaveDialogPreset(const std::string& path, const std::string& programFolder) {
+  SavePreset preset;
+  preset.fileName = sameTextIgnoringCase(platform::folderPart(path), programFolder)
+                        ? platform::fileNamePart(path)
+                        : path;
+  std::string ext = platform::extensionPart(path);
+  if (sameTextIgnoringCase(ext, ".html") || sameTextIgnoringCase(ext, ".htm"))
+    preset.filterIndex = 1;
+  else if (sameTextIgnoringCase(ext, ".txt") || sameTextIgnoringCase(ext, ".doc"))
+    preset.filterIndex = 2;
+  else
+    preset.filterIndex = 3;
+  return preset;
+}
+
+std::string BackupName(const std::string& path, const Settings& settings) {
+  std::string extension = "." + settings.BackKaku;
+  if (settings.BackPathChk) return replaceExtension(path, extension);
+  return withSeparator(settings.BackPath) +
+         replaceExtension(platform::fileNamePart(path), extension);
+}
+
+bool MakeBackup(const std::string& path, const Settings& settings) {
+  if (!platform::fileExists(path)) return false;
+  std::ifstream in(platform::toOsPath(path), std::ios::binary);
+  if (!in) return false;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return false;
+  try {
+    platform::writeFileAtomically(platform::toOsPath(BackupName(path, settings)), bytes);
+  } catch (const platform::Error&) {
+    return false;
+  }
+  return true;
+}
+
+WriteForm WriteFormFor(std::uint8_t code, std::uint8_t fileCode) {
+  if (code >= text::kcShiftJIS && code <= text::kcEUC)
+    return {static_cast<text::KanjiCode>(code), code != text::kcShiftJIS};
+  bool lf = fileCode == text::kcJIS || fileCode == text::kcEUC || fileCode == text::kcUndetermined;
+  return {static_cast<text::KanjiCode>(fileCode), lf};
+}
+
+void WriteDocumentFile(const std::string& path, std::string_view editorText, WriteForm form) {
+  text::TLightStrings lines;
+  lines.SetText(editorText);
+  text::ConvertKanjiCode(lines, text::kcShiftJIS, form.code);
+  try {
+    lines.SaveToFile(platform::toOsPath(path), form.lfOnly ? "\n" : "\r\n");
+  } catch (const text::IoError& e) {
+    throw ioFailure(e);
+  }
+}
+
+void CheckDocumentSize(const std::string& path) {
+  struct stat st;
+  if (::stat(platform::toOsPath(path).c_str(), &st) == 0 &&
+      static_cast<unsigned long long>(st.st_size) > kMaxDocumentBytes)
+    throw DocumentTooLarge(path);
+}
+
+DocumentText ReadDocumentFile(const std::string& path, std::uint8_t kanjiRead) {
+  CheckDocumentSize(path);
+  text::TLightStrings lines;
+  try {
+    lines.LoadFromFile(platform::toOsPath(path));
+  } catch (const text::IoError& e) {
+    throw ioFailure(e);
+  }
+  DocumentText result;
+  if (kanjiRead == text::kcAuto) {
+    result.fileCode = text::DetectKanjiCode(lines);
+  } else {
+    text::ConvertKanjiCode(lines, static_cast<text::KanjiCode>(kanjiRead), text::kcShiftJIS);
+    result.fileCode = kanjiRead;
+  }
+  result.text = lines.GetText();
+  // LF line ends become CR LF, so a file within the limit can still give too much text.
+  if (result.text.size() > kMaxDocumentBytes) throw DocumentTooLarge(path);
+  return result;
+}
+
+std::string UnrepresentableNameMessage(std::string_view osName) {
+  return sj("\r\nファイル名に Shift_JIS で表せない文字が含まれているため、使えません。\r\n") +
+         platform::utf8ToSjis(osName);
+}
+
+// ---- Long names ---------------------------------------------------------------------
+
+namespace {
+
+// The folder of a path: up to its last separator, without it unless it is the root.
+std::string folderOf(const std::string& path) {
+  std::size_t start = platform::fileNameStart(path);
+  if (start == 0) return {};
+  return start == 1 ? std::string(1, kSep) : path.substr(0, start - 1);
+}
+
+// The name the directory `folder` (already in its long form) reports for `name`.
+std::string reportedName(const std::string& folder, const std::string& name) {
+  if (name.empty()) return {};
+  struct stat st;
+  if (::lstat(platform::toOsPath(withSeparator(folder) + name).c_str(), &st) == 0) return name;
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(platform::toOsPath(folder).c_str()),
+                                          ::closedir);
+  if (!dir) return {};
+  std::string best;
+  bool found = false;
+  while (dirent* entry = ::readdir(dir.get())) {
+    std::string sjis;
+    if (!platform::fromOsPath(entry->d_name, sjis)) continue;  // cannot equal a Shift_JIS name
+    if (!sameTextIgnoringCase(sjis, name)) continue;
+    if (!found || sjis < best) best = sjis;
+    found = true;
+  }
+  return best;
+}
+
+// A long form, and whether every component of it was found: below a component that
+// was not, nothing can be found either.
+struct LongForm {
+  std::string text;
+  bool found;
+};
+
+LongForm longComponent(const LongForm& folder, const std::string& name) {
+  // A doubled separator names the same folder as a single one.
+  if (name.empty()) return {withSeparator(folder.text), folder.found};
+  std::string reported = folder.found ? reportedName(folder.text, name) : std::string();
+  return {withSeparator(folder.text) + reported, folder.found && !reported.empty()};
+}
+
+LongForm longFolder(const std::string& folder) {
+  if (folder.size() == 1 && folder[0] == kSep) return {folder, true};
+  return longComponent(longFolder(folderOf(folder)), platform::fileNamePart(folder));
+}
+
+}  // namespace
+
+std::string LongPathName(const std::string& path) {
+  if (path.empty() || path[0] != kSep) return path;
+  LongForm folder = longFolder(folderOf(path));
+  std::string name = platform::fileNamePart(path);
+  if (name.empty()) return folder.text;
+  return longComponent(folder, name).text;
+}
+
+}  // namespace app

@@ -1,0 +1,88 @@
+#pragma once
+// How documents are named, read and written: untitled names, the save dialog's presets,
+// backup names, the encoding and line ends of a saved file, reading a file into editor
+// text, and the long form of a path as the directories spell it.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/settings.h"
+#include "platform/error.h"
+#include "text/kanji_code.h"
+
+namespace app {
+
+// The most text an editor holds. A longer text would be cut on loading, and a save
+// would then write the cut text over the file, so such files are refused instead.
+inline constexpr std::size_t kMaxDocumentBytes = 1048576;
+
+// The file is too large for an editor (its size, or its text once converted).
+class DocumentTooLarge : public platform::Error {
+ public:
+  explicit DocumentTooLarge(const std::string& path);
+};
+
+// The untitled name of a new document: the program folder, "無題", the number of open
+// documents whose file name part begins with "無題" plus one, and ".html".
+std::string UntitledName(const std::string& programFolder,
+                         const std::vector<std::string>& openFileNames);
+
+// Modes of SaveDocument.
+inline constexpr std::string_view kSave = "Save", kSaveAs = "SaveAs", kKanjiChg = "KanjiChg",
+                                  kWriteOnly = "WriteOnly";
+
+// Whether saving asks for a name: never for "WriteOnly"; always for "SaveAs" and
+// "KanjiChg"; for "Save" when no file of the document's name exists.
+bool AsksForName(std::string_view mode, bool fileExists);
+
+// What the save dialog shows first: the whole path, or only its file name part when the
+// file lies in the program folder (an untitled document); and the filter by extension
+// (1 HTML, 2 text, 3 all).
+struct SavePreset {
+  std::string fileName;
+  int filterIndex;
+};
+SavePreset SaveDialogPreset(const std::string& path, const std::string& programFolder);
+
+// The backup copy's name for path: beside it (BackPathChk) or in BackPath, with the
+// extension replaced by "." + BackKaku.
+std::string BackupName(const std::string& path, const Settings& settings);
+// Copies the file as it is on disk to its backup name; false when that fails (a file
+// that does not exist yet has no backup).
+bool MakeBackup(const std::string& path, const Settings& settings);
+
+// The encoding and line ends of a saved file. `code` is KanjiWrite (or the code of a
+// conversion save): 1 to 3 name the encoding, anything else means the document's own.
+struct WriteForm {
+  text::KanjiCode code;  // encoding the Shift_JIS text is converted to (none for 0, 1, 4)
+  bool lfOnly;           // LF line ends instead of CR LF
+};
+WriteForm WriteFormFor(std::uint8_t code, std::uint8_t fileCode);
+
+// Writes editor text (Shift_JIS, CR LF) to the file in the given form. The old file is
+// replaced only once the new one is complete. Throws platform::Error.
+void WriteDocumentFile(const std::string& path, std::string_view editorText, WriteForm form);
+
+// A file read for an editor: its text in Shift_JIS with CR LF line ends, and the code it
+// was read in (the detected one for KanjiRead 0).
+struct DocumentText {
+  std::string text;
+  std::uint8_t fileCode;
+};
+// Throws DocumentTooLarge, or platform::Error when the file cannot be read.
+DocumentText ReadDocumentFile(const std::string& path, std::uint8_t kanjiRead);
+// The size check alone, before anything is created for the file.
+void CheckDocumentSize(const std::string& path);
+
+// The message shown for a file name that has no Shift_JIS form (osName: UTF-8).
+std::string UnrepresentableNameMessage(std::string_view osName);
+
+// Every component of an absolute path as its directory spells it: an exact match keeps
+// its spelling, a name that matches only without regard to ASCII case takes the
+// directory's (the first such entry in byte order when there are several), and a
+// component not found contributes an empty name. A relative path is returned unchanged.
+std::string LongPathName(const std::string& path);
+
+}  // namespace app

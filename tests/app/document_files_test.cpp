@@ -1,0 +1,285 @@
+#include "app/document_files.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/paths.h"
+#include "platform/sjis_codec.h"
+
+using namespace app;
+using platform::sj;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string home() { return platform::programFolder(); }  // ASCII, with a trailing "/"
+
+void put(const std::string& sjisPath, std::string_view bytes) {
+  std::ofstream(platform::toOsPath(sjisPath), std::ios::binary) << bytes;
+}
+
+std::string bytesOf(const std::string& sjisPath) {
+  std::ifstream in(platform::toOsPath(sjisPath), std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+TEST(DocumentFiles, UntitledNumbering) {
+  const std::string u = sj("無題");
+  struct Case {
+    std::vector<std::string> open;
+    int number;
+  } cases[] = {
+      {{}, 1},
+      {{home() + u + "1.html"}, 2},
+      // Only open untitled documents count, whatever their numbers: after closing 無題1,
+      // a second 無題2 appears.
+      {{home() + u + "2.html"}, 2},
+      {{"/w/a.html", home() + u + "1.html", "/w/" + u + "x.txt"}, 3},
+      {{"/" + u + "/a.html", ""}, 1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(UntitledName(home(), c.open), home() + u + std::to_string(c.number) + ".html");
+}
+
+TEST(DocumentFiles, WhenSavingAsksForAName) {
+  struct Case {
+    std::string_view mode;
+    bool exists, asks;
+  } cases[] = {
+      {kSave, true, false},     {kSave, false, true},      {kSaveAs, true, true},
+      {kKanjiChg, true, true},  {kWriteOnly, false, false}, {kWriteOnly, true, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AsksForName(c.mode, c.exists), c.asks) << c.mode;
+}
+
+TEST(DocumentFiles, SaveDialogPresets) {
+  struct Case {
+    std::string path, folder;
+    std::string fileName;
+    int filter;
+  } cases[] = {
+      {"/p/" + sj("無題1.html"), "/p/", sj("無題1.html"), 1},
+      {"/P/a.HTM", "/p/", "a.HTM", 1},  // the program folder without regard to case
+      {"/w/a.txt", "/p/", "/w/a.txt", 2},
+      {"/w/a.Doc", "/p/", "/w/a.Doc", 2},
+      {"/w/a.xhtml", "/p/", "/w/a.xhtml", 3},
+      {"/w/README", "/p/", "/w/README", 3},
+      {"/w.html/README", "/p/", "/w.html/README", 3},
+  };
+  for (const Case& c : cases) {
+    SavePreset p = SaveDialogPreset(c.path, c.folder);
+    EXPECT_EQ(p.fileName, c.fileName) << c.path;
+    EXPECT_EQ(p.filterIndex, c.filter) << c.path;
+  }
+}
+
+TEST(DocumentFiles, BackupNames) {
+  struct Case {
+    bool beside;
+    std::string backPath, path, backup;
+  } cases[] = {
+      {true, "", "/web/index.html", "/web/index.bak"},
+      {true, "", "/web/README", "/web/README.bak"},
+      {true, "", "/we.b/a", "/we.b/a.bak"},
+      {true, "", "/web/a.tar.gz", "/web/a.tar.bak"},
+      {false, "/bk", "/web/a.htm", "/bk/a.bak"},
+      {false, "/bk/", "/web/a.htm", "/bk/a.bak"},
+  };
+  for (const Case& c : cases) {
+    Settings s;
+    s.BackPathChk = c.beside;
+    s.BackPath = c.backPath;
+    EXPECT_EQ(BackupName(c.path, s), c.backup) << c.path;
+  }
+  Settings s;
+  s.BackKaku = "old";
+  EXPECT_EQ(BackupName("/web/a.html", s), "/web/a.old");
+}
+
+TEST(DocumentFiles, BackupCopiesTheFileAsItIsOnDisk) {
+  Settings s;
+  s.BackPathChk = false;
+  s.BackPath = home() + "bk";
+  fs::create_directory(platform::toOsPath(s.BackPath));
+  put(home() + "a.htm", "first");
+  put(s.BackPath + "/a.bak", "older backup");
+  EXPECT_TRUE(MakeBackup(home() + "a.htm", s));
+  EXPECT_EQ(bytesOf(s.BackPath + "/a.bak"), "first");
+  // A file that does not exist yet has no backup, and nothing is made for it.
+  EXPECT_FALSE(MakeBackup(home() + "new.htm", s));
+  EXPECT_FALSE(fs::exists(platform::toOsPath(s.BackPath + "/new.bak")));
+}
+
+TEST(DocumentFiles, EncodingAndLineEndsOfASave) {
+  struct Case {
+    int code, fileCode;
+    text::KanjiCode to;
+    bool lf;
+  } cases[] = {
+      {0, 0, text::kcAuto, false},        {0, 1, text::kcShiftJIS, false},
+      {0, 2, text::kcJIS, true},          {0, 3, text::kcEUC, true},
+      {0, 4, text::kcUndetermined, true}, {1, 3, text::kcShiftJIS, false},
+      {1, 4, text::kcShiftJIS, false},    {2, 1, text::kcJIS, true},
+      {3, 4, text::kcEUC, true},
+  };
+  for (const Case& c : cases) {
+    WriteForm f = WriteFormFor(static_cast<std::uint8_t>(c.code), static_cast<std::uint8_t>(c.fileCode));
+    EXPECT_EQ(f.code, c.to) << c.code << " " << c.fileCode;
+    EXPECT_EQ(f.lfOnly, c.lf) << c.code << " " << c.fileCode;
+  }
+}
+
+TEST(DocumentFiles, ReadAndWriteInEachEncoding) {
+  // "<p>あア</p>" then "ｶﾞ", in each encoding as the editor writes it.
+  const std::string sjis = "<p>\x82\xa0\x83\x41</p>\r\n\xb6\xde\r\n";
+  const std::string editor = sjis;  // read back from Shift_JIS unchanged
+  const std::string euc = "<p>\xa4\xa2\xa5\xa2</p>\n\xa5\xac\n";
+  const std::string jis = "<p>\x1b$B$\"%\"\x1b(B</p>\n\x1b$B%,\x1b(B\n";
+  const std::string editorFromEuc = "<p>\x82\xa0\x83\x41</p>\r\n\x83\x4b\r\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::uint8_t kanjiRead, fileCode;
+    std::string text;
+  } cases[] = {
+      {"sjis", sjis, 0, 1, editor},
+      {"euc", euc, 0, 3, editorFromEuc},
+      {"jis", jis, 0, 2, editorFromEuc},
+      {"euc read as EUC", euc, 3, 3, editorFromEuc},
+      {"ascii", "<p>plain</p>\r\n", 0, 4, "<p>plain</p>\r\n"},
+  };
+  for (const Case& c : cases) {
+    put(home() + "in.html", c.bytes);
+    DocumentText read = ReadDocumentFile(home() + "in.html", c.kanjiRead);
+    EXPECT_EQ(read.fileCode, c.fileCode) << c.name;
+    EXPECT_EQ(read.text, c.text) << c.name;
+  }
+  struct Out {
+    std::uint8_t code, fileCode;
+    std::string bytes;
+  } outs[] = {
+      {0, 3, "<p>\xa4\xa2\xa5\xa2</p>\n\xa5\xa8\n"},  // EUC file under KanjiWrite 0: EUC, LF
+      {1, 3, "<p>\x82\xa0\x83\x41</p>\r\n\x83\x47\r\n"},
+      {2, 1, "<p>\x1b$B$\"%\"\x1b(B</p>\n\x1b$B%(\x1b(B\n"},
+      {0, 4, "<p>\x82\xa0\x83\x41</p>\n\x83\x47\n"},  // undetermined: as it is, LF
+      {0, 0, "<p>\x82\xa0\x83\x41</p>\r\n\x83\x47\r\n"},
+  };
+  for (const Out& o : outs) {
+    WriteDocumentFile(home() + "out.html", "<p>\x82\xa0\x83\x41</p>\r\n\x83\x47\r\n",
+                      WriteFormFor(o.code, o.fileCode));
+    EXPECT_EQ(bytesOf(home() + "out.html"), o.bytes) << int(o.code) << " " << int(o.fileCode);
+  }
+}
+
+TEST(DocumentFiles, ShiftJisCrLfFileRoundTripsByteForByte) {
+  std::string original;
+  for (int i = 0; i < 300; ++i)
+    original += "<li>" + std::to_string(i) + sj(" 項目　ﾃｽﾄ ソース表示") + "</li>\r\n";
+  original += "\r\n" + sj("最後の行") + "\r\n";
+  put(home() + sj("日本語.html"), original);
+  DocumentText read = ReadDocumentFile(home() + sj("日本語.html"), 0);
+  ASSERT_EQ(read.fileCode, text::kcShiftJIS);
+  WriteDocumentFile(home() + sj("日本語.html"), read.text, WriteFormFor(0, read.fileCode));
+  EXPECT_EQ(bytesOf(home() + sj("日本語.html")), original);
+}
+
+TEST(DocumentFiles, SaveKeepsPermissionsAndAFailedWriteKeepsTheOldFile) {
+  const std::string path = home() + "keep.html";
+  put(path, "old text\r\n");
+  ::chmod(platform::toOsPath(path).c_str(), 0640);
+  WriteDocumentFile(path, "new text\r\n", WriteFormFor(1, 1));
+  struct stat st;
+  ASSERT_EQ(::stat(platform::toOsPath(path).c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(bytesOf(path), "new text\r\n");
+
+  // The disk "fills up" half way through the write.
+  struct rlimit old;
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 4096;
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  bool failed = false;
+  try {
+    WriteDocumentFile(path, std::string(100000, 'x'), WriteFormFor(1, 1));
+  } catch (const platform::Error& e) {
+    failed = true;
+    EXPECT_NE(std::string(e.what()).find("keep.html"), std::string::npos) << e.what();
+  }
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  ::signal(SIGXFSZ, oldHandler);
+  EXPECT_TRUE(failed);
+  EXPECT_EQ(bytesOf(path), "new text\r\n");
+  int files = 0;
+  for ([[maybe_unused]] auto& e : fs::directory_iterator(platform::toOsPath(home()))) ++files;
+  EXPECT_EQ(files, 1) << "no temporary file is left behind";
+
+  EXPECT_THROW(WriteDocumentFile(home() + "no/such/folder.html", "x", WriteFormFor(1, 1)),
+               platform::Error);
+}
+
+TEST(DocumentFiles, FilesBeyondTheEditorsLimitAreRefused) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool refused;
+  } cases[] = {
+      {"exactly the limit", std::string(kMaxDocumentBytes - 2, 'a') + "\r\n", false},
+      {"one byte more", std::string(kMaxDocumentBytes - 1, 'a') + "\r\n", true},
+      // Within the limit on disk, beyond it once LF becomes CR LF.
+      {"LF lines", std::string(kMaxDocumentBytes / 2 + 1, '\n'), true},
+  };
+  for (const Case& c : cases) {
+    put(home() + "big.html", c.bytes);
+    if (c.refused) {
+      try {
+        ReadDocumentFile(home() + "big.html", 0);
+        ADD_FAILURE() << c.name;
+      } catch (const DocumentTooLarge& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  sj("\r\nbig.html は大きすぎるため開けません。\r\n編集できるのは 1048576 "
+                     "バイトまでです。"));
+      }
+    } else {
+      EXPECT_EQ(ReadDocumentFile(home() + "big.html", 0).text.size(), kMaxDocumentBytes) << c.name;
+    }
+  }
+  EXPECT_THROW(ReadDocumentFile(home() + "missing.html", 0), platform::Error);
+}
+
+TEST(DocumentFiles, LongPathNames) {
+  const std::string h = home();
+  fs::create_directories(platform::toOsPath(h + "Site/" + sj("資料")));
+  put(h + "Site/Index.HTML", "x");
+  put(h + "Site/" + sj("資料/ア.html"), "x");
+  put(h + "Site/Twin.txt", "x");
+  put(h + "Site/twin.TXT", "x");
+  struct Case {
+    std::string path, longName;
+  } cases[] = {
+      {h + "Site/Index.HTML", h + "Site/Index.HTML"},
+      {h + "site/index.html", h + "Site/Index.HTML"},
+      {h + "SITE/" + sj("資料/ア.HTML"), h + "Site/" + sj("資料/ア.html")},
+      {h + "site/TWIN.txt", h + "Site/Twin.txt"},  // of two matches, the first in byte order
+      {h + "site/twin.TXT", h + "Site/twin.TXT"},  // an exact match wins
+      {h + "Site/missing.html", h + "Site/"},     // a name not found contributes nothing
+      {h + "Nowhere/Index.HTML", h},              // nor does anything below it
+      {h + "Site/" + sj("資料/ヂ.html"), h + "Site/" + sj("資料/")},  // ヂ is not ア
+      {h + "site//index.html", h + "Site/Index.HTML"},
+      {h + "site/", h + "Site"},  // a folder path gives the long folder, without the "/"
+      {"/", "/"},
+      {"relative/a.html", "relative/a.html"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LongPathName(c.path), c.longName) << c.path;
+}
