@@ -130,23 +130,62 @@ void jisToSjisInPlace(ByteBuffer& text) {
   text.setSize(static_cast<std::size_t>(w - s));
 }
 
-// Every EUC pair becomes a Shift_JIS pair in the same place and the other bytes stay:
-// only the pairs are touched.
+// Every EUC pair becomes a Shift_JIS pair in the same place and the other bytes stay,
+// so the text is rewritten eight bytes at a time. Which bytes begin pairs follows from
+// which bytes are high and whether the first byte ends a pair begun in the word before;
+// kEucWords gives that for every case. The arithmetic then runs on all eight bytes at
+// once: with bit 7 cleared no byte sum can spill into the next byte (the form of the
+// second byte depends only on whether the first was odd), see JisToSjis.
+struct EucWord {
+  std::uint64_t firstBytes;  // FF in each byte that begins a pair
+  std::uint64_t carry;       // 1 when the last byte begins a pair that ends in the next word
+};
+constexpr std::array<EucWord, 512> kEucWords = [] {
+  std::array<EucWord, 512> table{};
+  for (unsigned carryIn = 0; carryIn < 2; ++carryIn)
+    for (unsigned high = 0; high < 256; ++high) {
+      EucWord& e = table[carryIn * 256 + high];
+      for (unsigned k = carryIn; k < 8; ++k) {
+        if (!((high >> k) & 1)) continue;
+        e.firstBytes |= std::uint64_t{0xFF} << (8 * k);
+        if (k == 7) e.carry = 1;
+        ++k;  // its second byte
+      }
+    }
+  return table;
+}();
+
 void eucToSjisInPlace(ByteBuffer& text) {
-  unsigned char* s = reinterpret_cast<unsigned char*>(text.data());
+  using namespace scan_detail;
+  constexpr std::uint64_t kGather = 0x0102040810204080ull;  // bit 8k to bit 56 + k
+  constexpr std::uint64_t k7F = 0x7F7F7F7F7F7F7F7Full, k01 = 0x0101010101010101ull;
+  char* s = text.data();
   const std::size_t n = text.size();
-  std::size_t i = 0;
-  for (;;) {
-    i = findHighOr(text.data(), i, n, '\x80');
-    if (i >= n) break;
-    do {
-      unsigned char* w = s + i;
-      put2(w, EucToSjis(pairAt(s, i)));
-      i += 2;
-    } while (s[i] >= 0x80 && i < n);
+  std::uint64_t carry = 0, oddBefore = 0;  // a pair open across words, and its first byte's parity
+  bool endsInPair = false;
+  for (std::size_t i = 0; i < n; i += 8) {  // the padding's zeros stay zeros
+    const std::uint64_t v = load8(s + i);
+    const EucWord& e = kEucWords[carry * 256 + ((((v & kHighs) >> 7) * kGather) >> 56)];
+    const std::uint64_t first = e.firstBytes;
+    const std::uint64_t second = (first << 8) | (carry ? 0xFF : 0);
+    const std::uint64_t x = v & k7F;
+    // First bytes: ((x + A1) mod 100 >> 1) xor E0.
+    const std::uint64_t h2 = (x + 0x2121212121212121ull) ^ kHighs;
+    const std::uint64_t firstOut = ((h2 >> 1) & k7F) ^ 0xE0E0E0E0E0E0E0E0ull;
+    // Second bytes: x + 7E after an even first byte (odd h2); after an odd one x + 20,
+    // less 1 below 60.
+    const std::uint64_t odd = ((x & k01) << 8) | oddBefore;
+    const std::uint64_t oddMask = (odd & second & k01) * 0xFF;
+    const std::uint64_t below60 = (~(x + 0x2020202020202020ull) & kHighs) >> 7;
+    const std::uint64_t secondOut = (((x + 0x2020202020202020ull) - below60) & oddMask) |
+                                    ((x + 0x7E7E7E7E7E7E7E7Eull) & ~oddMask);
+    store8(s + i, (firstOut & first) | (secondOut & second) | (v & ~(first | second)));
+    oddBefore = (x >> 56) & 1;
+    carry = e.carry;
+    if (i + 8 >= n) endsInPair = (first >> (8 * (n - 1 - i))) & 1;
   }
-  // A high byte at the very end pairs with the terminating 0.
-  text.setSize(std::max(i, n));
+  // A pair begun by the last byte takes the terminating 0 as its second byte.
+  text.setSize(endsInPair ? n + 1 : n);
 }
 
 // Converts the list's text, read in place, into a new buffer that becomes the list's

@@ -100,6 +100,67 @@ TEST(KanjiCode, DetectionGivesTheSameWithAndWithoutEscapesInTheText) {
   EXPECT_LT(decided, 19000) << "the texts should also give ties";
 }
 
+// The conversions to Shift_JIS as the rules state them, one byte at a time over the
+// joined text, for holding the word-at-a-time and in-place versions to them.
+std::string put(std::uint16_t code) { return {char(code >> 8), char(code & 0xFF)}; }
+std::string eucToSjisByRule(const std::string& t) {
+  std::string out;
+  auto at = [&](std::size_t i) { return i < t.size() ? static_cast<unsigned char>(t[i]) : 0; };
+  for (std::size_t i = 0; i < t.size();) {
+    if (at(i) < 0x80) {
+      out += t[i++];
+    } else {
+      out += put(EucToSjis(std::uint16_t(at(i) << 8 | at(i + 1))));
+      i += 2;
+    }
+  }
+  return out;
+}
+std::string jisToSjisByRule(const std::string& t) {
+  std::string out;
+  auto at = [&](std::size_t i) { return i < t.size() ? static_cast<unsigned char>(t[i]) : 0; };
+  for (std::size_t i = 0; i < t.size();) {
+    if (at(i) == 0x1B && at(i + 1) == '$') {
+      i += 3;
+      for (;;) {
+        out += put(JisToSjis(std::uint16_t(at(i) << 8 | at(i + 1))));
+        i += 2;
+        if (at(i) == 0x1B && at(i + 1) == '(') {
+          i += 3;
+          break;
+        }
+        if (i + 1 >= t.size()) break;
+      }
+    } else {
+      out += t[i++];
+    }
+  }
+  return out;
+}
+
+TEST(KanjiCode, ConversionsToShiftJisFollowTheRulesOnAnyBytes) {
+  const unsigned char palette[] = {0x41, 0x00, 0x0D, 0x0A, 0x1B, '$', '(', 'B', 0x80,
+                                   0x8E, 0x9F, 0xA1, 0xB0, 0xDF, 0xE0, 0xFE, 0xFF, 0x21};
+  std::uint32_t seed = 777;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  for (int round = 0; round < 5000; ++round) {
+    TLightStrings list;
+    for (int line = next() % 4; line >= 0; --line) {
+      std::string bytes;
+      for (int k = next() % 40; k > 0; --k) bytes += static_cast<char>(palette[(next() >> 8) % 18]);
+      list.Add(bytes);
+    }
+    for (KanjiCode from : {kcEUC, kcJIS}) {
+      TLightStrings expected;
+      std::string want = (from == kcEUC ? eucToSjisByRule : jisToSjisByRule)(list.GetText());
+      if (!want.empty()) expected.SetText(want);
+      TLightStrings got = list;
+      ConvertKanjiCode(got, from, kcShiftJIS);
+      ASSERT_EQ(linesOf(got), linesOf(expected)) << "round " << round << " from " << int(from);
+    }
+  }
+}
+
 TEST(KanjiCode, HalfWidthKatakanaBecomeFullWidthWithTheirMarks) {
   struct Case {
     std::string sjis, euc, jis;
