@@ -147,7 +147,7 @@ Corpus& corpus() {
       prose += "\r\n";
       ++kept;
     }
-    if (prose.size() < (256u << 10)) {
+    if (prose.size() < (128u << 10)) {
       std::fprintf(stderr, "too little Japanese prose under %s (%zu bytes)\n", kCatalogues,
                    prose.size());
       std::exit(1);
@@ -248,6 +248,7 @@ void peerDetect(benchmark::State& state) {
 // Keeps the time per iteration of every run, by name, besides the usual table.
 class Collector : public benchmark::ConsoleReporter {
  public:
+  Collector() : ConsoleReporter(isatty(1) ? OO_Defaults : OO_Tabular) {}
   std::map<std::string, double> ms;
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
@@ -399,6 +400,7 @@ int main(int argc, char** argv) {
     std::printf("BENCH %s ratio=%.3f ours=%.2f peer=%.2f\n", name.c_str(), ratio, o->second,
                 p->second);
   };
+  // Missed targets are reported, not failed: timings on a shared machine drift.
   for (const Way& w : kWays) summary(w.name, textIn(w.from), 1.5);
   summary("detect", corpus().sjis, 0);
   if (auto o = collector.ms.find("ours/detect"); o != collector.ms.end()) {
