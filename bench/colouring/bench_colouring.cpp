@@ -19,6 +19,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "editor/qt/html_redit.h"
 #include "platform/sjis_codec.h"
@@ -122,25 +123,25 @@ void placeInMiddle(editor::THtmlREdit& e) {
   e.viewport()->repaint();
 }
 
-// The large document leaves room below the control's maximum length for the typing;
-// the typed characters are taken out again, untimed, before that room runs out.
-std::size_t documentSize(std::size_t size) { return size == kMiB ? kMiB - 4096 : size; }
-
 // A view that 1 KiB of the pages (28 lines) fills as well as 1 MiB does, so that both
 // paint the same number of lines.
 constexpr QSize kTypingView{800, 300};
 
+// Typing goes on in bursts of ten characters, taken out again untimed, so that the line
+// typed into keeps an ordinary length and the text stays below the maximum length.
+constexpr int kBurst = 10;
+
 void BM_Keystroke(benchmark::State& state) {
   Ours o(kTypingView);
-  o.load(pages(documentSize(static_cast<std::size_t>(state.range(0)))));
+  o.load(pages(static_cast<std::size_t>(state.range(0)) - 64));
   placeInMiddle(o.edit);
   const std::size_t start = o.edit.selStart();
   int typed = 0;
   for (auto _ : state) {
     typeOne(o.edit);
-    if (++typed == 2000) {
+    if (++typed == kBurst) {
       state.PauseTiming();
-      o.edit.select(start, 2000);
+      o.edit.select(start, kBurst);
       o.edit.clearSelection();
       typed = 0;
       state.ResumeTiming();
@@ -152,21 +153,24 @@ BENCHMARK(BM_OursSetColoredText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeerSetTextAndStyle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Keystroke)->Arg(1024)->Arg(kMiB)->Unit(benchmark::kMicrosecond);
 
-// Mean time of n keystrokes, in milliseconds, best of several rounds.
+// Median time of a keystroke with its repaint, in milliseconds.
 double keystroke(std::size_t size) {
   Ours o(kTypingView);
-  o.load(pages(documentSize(size)));
+  o.load(pages(size - 64));
   placeInMiddle(o.edit);
-  const std::size_t before = o.edit.textLength();
-  double best = 1e300;
-  for (int round = 0; round < 5; ++round) best = std::min(best, millis([&] {
-    for (int i = 0; i < 200; ++i) typeOne(o.edit);
-  }) / 200);
-  if (o.edit.textLength() != before + 1000) {
-    std::cerr << "keystrokes did not reach the text\n";
-    std::exit(1);
+  const std::size_t start = o.edit.selStart(), before = o.edit.textLength();
+  std::vector<double> times;
+  for (int burst = 0; burst < 300; ++burst) {
+    for (int i = 0; i < kBurst; ++i) times.push_back(millis([&] { typeOne(o.edit); }));
+    if (o.edit.textLength() != before + kBurst) {
+      std::cerr << "keystrokes did not reach the text\n";
+      std::exit(1);
+    }
+    o.edit.select(start, kBurst);
+    o.edit.clearSelection();
   }
-  return best;
+  std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+  return times[times.size() / 2];
 }
 
 std::size_t heapInUse() {
