@@ -96,6 +96,28 @@ void sjisToJisText(std::string_view in, ByteBuffer& out) {
   out.setSize(w - reinterpret_cast<unsigned char*>(out.data()));
 }
 
+// JisToSjis on every pair of a word at once, for bytes below 80 (EUC with bit 7
+// cleared, or JIS X 0208): `first` and `second` mark the bytes of the pairs with FF,
+// `oddBefore` is 1 when byte 0 ends a pair whose first byte, in the word before, was
+// odd. Other bytes are returned as they are.
+inline std::uint64_t pairsToSjis(std::uint64_t v, std::uint64_t first, std::uint64_t second,
+                                 std::uint64_t oddBefore) {
+  using namespace scan_detail;
+  constexpr std::uint64_t k7F = 0x7F7F7F7F7F7F7F7Full, k01 = 0x0101010101010101ull;
+  const std::uint64_t x = v & k7F;
+  // First bytes: ((x + A1) mod 100 >> 1) xor E0.
+  const std::uint64_t h2 = (x + 0x2121212121212121ull) ^ kHighs;
+  const std::uint64_t firstOut = ((h2 >> 1) & k7F) ^ 0xE0E0E0E0E0E0E0E0ull;
+  // Second bytes: x + 7E after an even first byte (odd h2); after an odd one x + 20,
+  // less 1 below 60.
+  const std::uint64_t odd = ((x & k01) << 8) | oddBefore;
+  const std::uint64_t oddMask = (odd & second & k01) * 0xFF;
+  const std::uint64_t below60 = (~(x + 0x2020202020202020ull) & kHighs) >> 7;
+  const std::uint64_t secondOut = (((x + 0x2020202020202020ull) - below60) & oddMask) |
+                                  ((x + 0x7E7E7E7E7E7E7E7Eull) & ~oddMask);
+  return (firstOut & first) | (secondOut & second) | (v & ~(first | second));
+}
+
 // The conversions to Shift_JIS never lengthen the text, so they rewrite it where it
 // stands: the write position never passes the read position, and each pair is read
 // before its place is written.
@@ -118,8 +140,21 @@ void jisToSjisInPlace(ByteBuffer& text) {
     }
     i += 3;  // over the escape, whatever its final byte
     for (;;) {
-      put2(w, JisToSjis(pairAt(s, i)));
-      i += 2;
+      // Four characters at once while all eight bytes are JIS X 0208 bytes (which
+      // leaves out ESC, CR and LF) and the run cannot reach the end among them, as the
+      // steps below would take them one by one.
+      std::uint64_t v;
+      if (i + 7 < n && !((v = scan_detail::load8(reinterpret_cast<char*>(s + i))) &
+                         scan_detail::kHighs) &&
+          !scan_detail::hasByteBelow(v, 0x21)) {
+        constexpr std::uint64_t kFirst = 0x00FF00FF00FF00FFull;
+        scan_detail::store8(reinterpret_cast<char*>(w), pairsToSjis(v, kFirst, kFirst << 8, 0));
+        w += 8;
+        i += 8;
+      } else {
+        put2(w, JisToSjis(pairAt(s, i)));
+        i += 2;
+      }
       if (s[i] == kEsc && s[i + 1] == '(') {
         i += 3;
         break;
@@ -158,7 +193,6 @@ constexpr std::array<EucWord, 512> kEucWords = [] {
 void eucToSjisInPlace(ByteBuffer& text) {
   using namespace scan_detail;
   constexpr std::uint64_t kGather = 0x0102040810204080ull;  // bit 8k to bit 56 + k
-  constexpr std::uint64_t k7F = 0x7F7F7F7F7F7F7F7Full, k01 = 0x0101010101010101ull;
   char* s = text.data();
   const std::size_t n = text.size();
   std::uint64_t carry = 0, oddBefore = 0;  // a pair open across words, and its first byte's parity
@@ -168,19 +202,8 @@ void eucToSjisInPlace(ByteBuffer& text) {
     const EucWord& e = kEucWords[carry * 256 + ((((v & kHighs) >> 7) * kGather) >> 56)];
     const std::uint64_t first = e.firstBytes;
     const std::uint64_t second = (first << 8) | (carry ? 0xFF : 0);
-    const std::uint64_t x = v & k7F;
-    // First bytes: ((x + A1) mod 100 >> 1) xor E0.
-    const std::uint64_t h2 = (x + 0x2121212121212121ull) ^ kHighs;
-    const std::uint64_t firstOut = ((h2 >> 1) & k7F) ^ 0xE0E0E0E0E0E0E0E0ull;
-    // Second bytes: x + 7E after an even first byte (odd h2); after an odd one x + 20,
-    // less 1 below 60.
-    const std::uint64_t odd = ((x & k01) << 8) | oddBefore;
-    const std::uint64_t oddMask = (odd & second & k01) * 0xFF;
-    const std::uint64_t below60 = (~(x + 0x2020202020202020ull) & kHighs) >> 7;
-    const std::uint64_t secondOut = (((x + 0x2020202020202020ull) - below60) & oddMask) |
-                                    ((x + 0x7E7E7E7E7E7E7E7Eull) & ~oddMask);
-    store8(s + i, (firstOut & first) | (secondOut & second) | (v & ~(first | second)));
-    oddBefore = (x >> 56) & 1;
+    store8(s + i, pairsToSjis(v, first, second, oddBefore));
+    oddBefore = (v >> 56) & 1;
     carry = e.carry;
     if (i + 8 >= n) endsInPair = (first >> (8 * (n - 1 - i))) & 1;
   }

@@ -147,7 +147,11 @@ TEST(KanjiCode, ConversionsToShiftJisFollowTheRulesOnAnyBytes) {
     TLightStrings list;
     for (int line = next() % 4; line >= 0; --line) {
       std::string bytes;
-      for (int k = next() % 40; k > 0; --k) bytes += static_cast<char>(palette[(next() >> 8) % 18]);
+      // Every other round mostly JIS X 0208 bytes, so that long runs occur.
+      for (int k = next() % 40; k > 0; --k)
+        bytes += static_cast<char>(round % 2 && next() % 10 ? 0x21 + (next() >> 8) % 94
+                                                            : palette[(next() >> 8) % 18]);
+      if (round % 2 && next() % 2) bytes = "\x1b$B" + bytes;
       list.Add(bytes);
     }
     for (KanjiCode from : {kcEUC, kcJIS}) {
