@@ -105,7 +105,7 @@ inline std::uint64_t pairsToSjis(std::uint64_t v, std::uint64_t first, std::uint
   using namespace scan_detail;
   constexpr std::uint64_t k7F = 0x7F7F7F7F7F7F7F7Full, k01 = 0x0101010101010101ull;
   const std::uint64_t x = v & k7F;
-  // First bytes: ((x + A1) mod 100 >> 1) xor E0.
+  // First bytes: ((x + A1) mod 256 >> 1) xor E0.
   const std::uint64_t h2 = (x + 0x2121212121212121ull) ^ kHighs;
   const std::uint64_t firstOut = ((h2 >> 1) & k7F) ^ 0xE0E0E0E0E0E0E0E0ull;
   // Second bytes: x + 7E after an even first byte (odd h2); after an odd one x + 20,

@@ -246,7 +246,6 @@ void TLightStrings::addEnd(std::size_t end) {
 
 int TLightStrings::Add(std::string_view line) {
   if (count_ == capacity_) SetCapacity(capacity_ + 32);
-  arena_.reserve(arena_.size() + line.size() + 2);
   arena_.append(line.data(), line.size());
   appendLineEnd();
   ends_[count_] = arena_.size();
@@ -279,7 +278,8 @@ int TLightStrings::IndexOf(std::string_view line) const {
 
 std::string TLightStrings::JoinLines(std::string_view lineEnd) const {
   if (lineEnd == "\r\n") return GetText();
-  std::string out(arenaUsed() - (2 - lineEnd.size()) * static_cast<std::size_t>(count_), '\0');
+  const std::size_t lines = static_cast<std::size_t>(count_);
+  std::string out(arenaUsed() - 2 * lines + lineEnd.size() * lines, '\0');
   char* w = out.data();
   std::size_t start = 0;
   for (int i = 0; i < count_; ++i) {

@@ -85,6 +85,7 @@ TEST(LineList, GetTextEndsEveryLineWithCrLf) {
   EXPECT_EQ(listOf({"a"}).GetText(), "a\r\n");
   EXPECT_EQ(listOf({"a", "", "\x82\xa0"}).GetText(), "a\r\n\r\n\x82\xa0\r\n");
   EXPECT_EQ(listOf({"a", "b"}).JoinLines("\n"), "a\nb\n");
+  EXPECT_EQ(listOf({"a", ""}).JoinLines("<br>\r\n"), "a<br>\r\n<br>\r\n");
 }
 
 TEST(LineList, GrowsThirtyTwoSlotsAtATime) {
