@@ -17,6 +17,12 @@ class THtmlREdit : public platform::RichEdit {
  public:
   explicit THtmlREdit(QWidget* parent = nullptr);
 
+  // The document this editor holds: the full path of its file (for an untitled document
+  // a name in the program folder), and the KanjiCode the file was last read in (0 while
+  // nothing has been read).
+  std::string FileName;
+  std::uint8_t FileCode = 0;
+
   // Colouring inputs. Coloring is changed through SetColoring, which also switches the
   // control between rich and plain text; the others take effect at the next colouring.
   ColorValue TagColor = 16711680;
