@@ -292,7 +292,7 @@ void THTMLMainForm::createControls() {
   TagbtnPg->setFocusPolicy(Qt::NoFocus);
   TagbtnPg->tabBar()->setFocusPolicy(Qt::NoFocus);
 
-  // ProperPanel becomes the panel whose right edge the user drags (the inspector's width).
+  // The user drags ProperPanel's right edge to set the inspector's width.
   ProperPanel = new support::TSplitPanel(this);
   ProperPanel->setObjectName(QStringLiteral("ProperPanel"));
   ProperPanel->setAccessibleName(tr8("属性インスペクタ"));
