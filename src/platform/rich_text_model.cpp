@@ -48,18 +48,75 @@ bool isWordClass(CharClass c) {
 RichTextModel::RichTextModel() { clear(); }
 
 void RichTextModel::clear() {
-  text_.clear();
-  text_.shrink_to_fit();
+  buf_.clear();
+  buf_.shrink_to_fit();
   styles_.clear();
   styles_.shrink_to_fit();
-  lineStarts_.assign(1, 0);
+  gapStart_ = gapLength_ = size_ = 0;
+  starts_.assign(1, 0);
+  stepLine_ = 0;
+  stepDelta_ = 0;
   table_.assign(1, TextStyle{});
   ++revision_;
 }
 
+std::string_view RichTextModel::text() const {
+  moveGap(size_);
+  return std::string_view(buf_.data(), size_);
+}
+
 std::string RichTextModel::text(std::size_t pos, std::size_t len) const {
-  pos = std::min(pos, text_.size());
-  return text_.substr(pos, std::min(len, text_.size() - pos));
+  pos = std::min(pos, size_);
+  len = std::min(len, size_ - pos);
+  std::string out;
+  out.reserve(len);
+  std::size_t end = pos + len;
+  if (pos < gapStart_) out.append(buf_, pos, std::min(end, gapStart_) - pos);
+  if (end > gapStart_) {
+    std::size_t from = std::max(pos, gapStart_);
+    out.append(buf_, from + gapLength_, end - from);
+  }
+  return out;
+}
+
+// Moving the gap costs the bytes between its old and new place: next to the caret,
+// where edits happen, that is a few bytes.
+void RichTextModel::moveGap(std::size_t to) const {
+  if (to == gapStart_) return;
+  char* b = buf_.data();
+  StyleIndex* st = styles_.data();
+  if (to < gapStart_) {
+    std::size_t n = gapStart_ - to;
+    std::memmove(b + to + gapLength_, b + to, n);
+    std::memmove(st + to + gapLength_, st + to, n);
+  } else {
+    std::size_t n = to - gapStart_;
+    std::memmove(b + gapStart_, b + gapStart_ + gapLength_, n);
+    std::memmove(st + gapStart_, st + gapStart_ + gapLength_, n);
+  }
+  gapStart_ = to;
+}
+
+// Puts the gap at pos, swallows the removed bytes after it and makes it at least room
+// bytes wide, growing by an eighth rather than doubling so that a full document stays
+// near two bytes per byte of text.
+void RichTextModel::openGap(std::size_t pos, std::size_t removed, std::size_t room) {
+  moveGap(pos);
+  gapLength_ += removed;
+  size_ -= removed;
+  if (gapLength_ >= room) return;
+  std::size_t newSize = size_ + room;
+  std::size_t gap = room + newSize / 8 + 256;
+  std::string nb(size_ + gap, '\0');
+  std::vector<StyleIndex> ns(size_ + gap, 0);
+  std::size_t tail = size_ - pos;
+  std::memcpy(nb.data(), buf_.data(), pos);
+  std::memcpy(nb.data() + pos + gap, buf_.data() + pos + gapLength_, tail);
+  std::memcpy(ns.data(), styles_.data(), pos);
+  std::memcpy(ns.data() + pos + gap, styles_.data() + pos + gapLength_, tail);
+  buf_.swap(nb);
+  styles_.swap(ns);
+  gapLength_ = gap;
 }
 
 RichTextModel::StyleIndex RichTextModel::internStyle(const TextStyle& style) {
@@ -72,13 +129,6 @@ RichTextModel::StyleIndex RichTextModel::internStyle(const TextStyle& style) {
   for (std::size_t i = 0; i < table_.size(); ++i)
     if (table_[i].color == style.color) return static_cast<StyleIndex>(i);
   return 0;
-}
-
-void RichTextModel::reserveFor(std::size_t newSize) {
-  // Grow by an eighth rather than doubling: a full document must stay near two bytes
-  // per byte of text.
-  if (newSize > text_.capacity()) text_.reserve(newSize + newSize / 8 + 256);
-  if (newSize > styles_.capacity()) styles_.reserve(newSize + newSize / 8 + 256);
 }
 
 namespace {
@@ -98,20 +148,17 @@ std::size_t fittingPrefix(std::string_view s, std::size_t room) {
 
 std::size_t RichTextModel::replace(std::size_t pos, std::size_t len, std::string_view bytes,
                                    StyleIndex style) {
-  pos = std::min(pos, text_.size());
-  len = std::min(len, text_.size() - pos);
-  std::size_t rest = text_.size() - len;
+  pos = std::min(pos, size_);
+  len = std::min(len, size_ - pos);
+  std::size_t rest = size_ - len;
   std::size_t room = rest >= maxLength_ ? 0 : maxLength_ - rest;
   std::size_t n = fittingPrefix(bytes, room);
-  reserveFor(rest + n);
-  text_.replace(pos, len, bytes.data(), n);
-  if (n == len) {
-    std::fill_n(styles_.begin() + static_cast<std::ptrdiff_t>(pos), n, style);
-  } else {
-    styles_.erase(styles_.begin() + static_cast<std::ptrdiff_t>(pos),
-                  styles_.begin() + static_cast<std::ptrdiff_t>(pos + len));
-    styles_.insert(styles_.begin() + static_cast<std::ptrdiff_t>(pos), n, style);
-  }
+  openGap(pos, len, n);
+  std::memcpy(buf_.data() + pos, bytes.data(), n);
+  std::memset(styles_.data() + pos, style, n);
+  gapStart_ += n;
+  gapLength_ -= n;
+  size_ += n;
   updateLines(pos, len, n);
   ++revision_;
   return n;
@@ -119,15 +166,22 @@ std::size_t RichTextModel::replace(std::size_t pos, std::size_t len, std::string
 
 std::size_t RichTextModel::replace(std::size_t pos, std::size_t len, std::string_view bytes,
                                    const StyleIndex* styles) {
+  pos = std::min(pos, size_);
   std::size_t n = replace(pos, len, bytes, StyleIndex{0});
-  std::copy_n(styles, n, styles_.begin() + static_cast<std::ptrdiff_t>(std::min(pos, text_.size())));
+  // The inserted bytes lie just before the gap.
+  std::memcpy(styles_.data() + pos, styles, n);
   return n;
 }
 
 void RichTextModel::setStyle(std::size_t pos, std::size_t len, StyleIndex style) {
-  pos = std::min(pos, text_.size());
-  len = std::min(len, text_.size() - pos);
-  std::fill_n(styles_.begin() + static_cast<std::ptrdiff_t>(pos), len, style);
+  pos = std::min(pos, size_);
+  len = std::min(len, size_ - pos);
+  std::size_t end = pos + len;
+  if (pos < gapStart_) std::memset(styles_.data() + pos, style, std::min(end, gapStart_) - pos);
+  if (end > gapStart_) {
+    std::size_t from = std::max(pos, gapStart_);
+    std::memset(styles_.data() + from + gapLength_, style, end - from);
+  }
   ++revision_;
 }
 
@@ -140,32 +194,73 @@ void RichTextModel::assign(std::string text, std::vector<StyleIndex> styles) {
   }
   text.shrink_to_fit();
   styles.shrink_to_fit();
-  text_ = std::move(text);
+  buf_ = std::move(text);
   styles_ = std::move(styles);
+  size_ = buf_.size();
+  gapStart_ = size_;
+  gapLength_ = 0;
   rebuildLines();
   ++revision_;
 }
 
 bool RichTextModel::isLineStartAt(std::size_t s) const {
   if (s == 0) return true;
-  char before = text_[s - 1];
+  unsigned char before = byteAt(s - 1);
   if (before == '\n') return true;
-  return before == '\r' && (s == text_.size() || text_[s] != '\n');
+  return before == '\r' && (s == size_ || byteAt(s) != '\n');
 }
 
 void RichTextModel::rebuildLines() {
+  std::string_view t = text();
   std::size_t count = 1;
-  for (char c : text_) count += (c == '\n' || c == '\r');
-  lineStarts_.clear();
-  lineStarts_.reserve(count);
-  lineStarts_.push_back(0);
-  const char* p = text_.data();
-  for (std::size_t s = 1; s <= text_.size(); ++s) {
-    char before = p[s - 1];
-    if (before == '\n' || (before == '\r' && (s == text_.size() || p[s] != '\n')))
-      lineStarts_.push_back(static_cast<std::uint32_t>(s));
+  for (char c : t) count += (c == '\n' || c == '\r');
+  starts_.clear();
+  starts_.reserve(count);
+  starts_.push_back(0);
+  for (std::size_t s = 1; s <= t.size(); ++s) {
+    char before = t[s - 1];
+    if (before == '\n' || (before == '\r' && (s == t.size() || t[s] != '\n')))
+      starts_.push_back(static_cast<std::uint32_t>(s));
   }
-  lineStarts_.shrink_to_fit();
+  starts_.shrink_to_fit();
+  stepLine_ = starts_.size();
+  stepDelta_ = 0;
+}
+
+// The first line whose start is at pos or after (lineCount() when none).
+std::size_t RichTextModel::firstLineStartAtOrAfter(std::size_t pos) const {
+  std::size_t lo = 0, hi = starts_.size();
+  while (lo < hi) {
+    std::size_t mid = (lo + hi) / 2;
+    if (lineStart(mid) < pos) lo = mid + 1;
+    else hi = mid;
+  }
+  return lo;
+}
+
+void RichTextModel::realizeStep() {
+  if (stepDelta_ != 0)
+    for (std::size_t i = stepLine_ + 1; i < starts_.size(); ++i) starts_[i] += stepDelta_;
+  stepLine_ = starts_.size();
+  stepDelta_ = 0;
+}
+
+// Adds delta to the starts of the lines after `line`, lazily: only the entries between
+// the old and the new place of the pending shift are touched.
+void RichTextModel::shiftLinesAfter(std::size_t line, std::uint32_t delta) {
+  if (delta == 0) return;
+  if (stepDelta_ == 0 || stepLine_ >= starts_.size()) {
+    stepLine_ = line;
+    stepDelta_ = delta;
+    return;
+  }
+  if (line >= stepLine_) {
+    for (std::size_t i = stepLine_ + 1; i <= line && i < starts_.size(); ++i) starts_[i] += stepDelta_;
+  } else {
+    for (std::size_t i = line + 1; i <= stepLine_ && i < starts_.size(); ++i) starts_[i] -= stepDelta_;
+  }
+  stepLine_ = line;
+  stepDelta_ += delta;
 }
 
 // A line start at s depends only on the bytes s-1 and s, so an edit of [pos, pos+removed)
@@ -173,97 +268,103 @@ void RichTextModel::rebuildLines() {
 void RichTextModel::updateLines(std::size_t pos, std::size_t removed, std::size_t inserted) {
   std::size_t oldEnd = pos + removed;
   std::size_t lo = std::max<std::size_t>(pos, 1);
-  auto first = std::lower_bound(lineStarts_.begin(), lineStarts_.end(), lo);
-  auto last = std::upper_bound(first, lineStarts_.end(), oldEnd);
-  std::uint32_t fresh[64];
-  std::size_t freshCount = 0;
-  std::vector<std::uint32_t> many;
-  for (std::size_t s = lo; s <= pos + inserted; ++s) {
-    if (!isLineStartAt(s)) continue;
-    if (freshCount < 64) fresh[freshCount++] = static_cast<std::uint32_t>(s);
-    else many.push_back(static_cast<std::uint32_t>(s));
+  std::size_t first = firstLineStartAtOrAfter(lo);
+  std::size_t last = firstLineStartAtOrAfter(oldEnd + 1);
+  std::vector<std::uint32_t> fresh;
+  for (std::size_t s = lo; s <= pos + inserted; ++s)
+    if (isLineStartAt(s)) fresh.push_back(static_cast<std::uint32_t>(s));
+  auto delta = static_cast<std::uint32_t>(inserted - removed);  // modulo 2^32 on purpose
+  if (fresh.size() == last - first) {
+    for (std::size_t k = 0; k < fresh.size(); ++k) {
+      std::size_t i = first + k;
+      starts_[i] = fresh[k] - (i > stepLine_ ? stepDelta_ : 0u);
+    }
+    shiftLinesAfter(last - 1, delta);
+    return;
   }
-  auto delta = static_cast<std::uint32_t>(inserted - removed);  // modular on purpose
-  for (auto it = last; it != lineStarts_.end(); ++it) *it += delta;
-  std::size_t total = freshCount + many.size();
-  std::size_t at = static_cast<std::size_t>(first - lineStarts_.begin());
-  std::size_t span = static_cast<std::size_t>(last - first);
-  if (total > span) {
-    lineStarts_.insert(lineStarts_.begin() + static_cast<std::ptrdiff_t>(at + span), total - span, 0);
-  } else if (total < span) {
-    lineStarts_.erase(lineStarts_.begin() + static_cast<std::ptrdiff_t>(at + total),
-                      lineStarts_.begin() + static_cast<std::ptrdiff_t>(at + span));
-  }
-  std::copy_n(fresh, freshCount, lineStarts_.begin() + static_cast<std::ptrdiff_t>(at));
-  std::copy(many.begin(), many.end(),
-            lineStarts_.begin() + static_cast<std::ptrdiff_t>(at + freshCount));
+  realizeStep();
+  for (std::size_t i = last; i < starts_.size(); ++i) starts_[i] += delta;
+  starts_.erase(starts_.begin() + static_cast<std::ptrdiff_t>(first),
+                starts_.begin() + static_cast<std::ptrdiff_t>(last));
+  starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(first), fresh.begin(), fresh.end());
+  stepLine_ = starts_.size();
 }
 
 std::size_t RichTextModel::lineEnd(std::size_t line) const {
-  if (line + 1 >= lineStarts_.size()) return text_.size();
-  std::size_t next = lineStarts_[line + 1];
-  if (next >= 2 && text_[next - 1] == '\n' && text_[next - 2] == '\r') return next - 2;
+  if (line + 1 >= starts_.size()) return size_;
+  std::size_t next = lineStart(line + 1);
+  if (next >= 2 && byteAt(next - 1) == '\n' && byteAt(next - 2) == '\r') return next - 2;
   return next - 1;
 }
 
 std::size_t RichTextModel::lineOfOffset(std::size_t pos) const {
-  auto it = std::upper_bound(lineStarts_.begin(), lineStarts_.end(),
-                             static_cast<std::uint32_t>(std::min(pos, text_.size())));
-  return static_cast<std::size_t>(it - lineStarts_.begin()) - 1;
+  pos = std::min(pos, size_);
+  // The last line whose start is at pos or before.
+  std::size_t lo = 0, hi = starts_.size();
+  while (lo + 1 < hi) {
+    std::size_t mid = (lo + hi) / 2;
+    if (lineStart(mid) <= pos) lo = mid;
+    else hi = mid;
+  }
+  return lo;
 }
 
-std::string_view RichTextModel::lineText(std::size_t line) const {
-  std::size_t s = lineStarts_[line];
-  return std::string_view(text_).substr(s, lineEnd(line) - s);
+RichTextModel::LineSpan RichTextModel::lineSpan(std::size_t line) const {
+  std::size_t s = lineStart(line), e = lineEnd(line);
+  if (gapStart_ > s && gapStart_ < e) moveGap(e);
+  std::size_t at = s < gapStart_ ? s : s + gapLength_;
+  return {std::string_view(buf_.data() + at, e - s), styles_.data() + at};
+}
+
+std::size_t RichTextModel::charLengthAt(std::size_t i) const {
+  return (isSjisLead(byteAt(i)) && i + 1 < size_ && isSjisTrail(byteAt(i + 1))) ? 2 : 1;
 }
 
 // The start of the character that holds the byte pos-1 (pos > 0). A trail byte can look
 // like a lead byte, so step back over bytes in the lead ranges to one that cannot be a
 // lead: that byte ends a character. Then walk forward; never from the text's start.
 std::size_t RichTextModel::charStartBefore(std::size_t pos) const {
-  const char* p = text_.data();
   std::size_t j = pos - 1;
-  while (j > 0 && isSjisLead(ub(p[j - 1]))) --j;
-  std::string_view all(text_);
+  while (j > 0 && isSjisLead(byteAt(j - 1))) --j;
   for (;;) {
-    std::size_t n = sjisCharLength(all, j);
+    std::size_t n = charLengthAt(j);
     if (j + n >= pos) return j;
     j += n;
   }
 }
 
 bool RichTextModel::isBoundary(std::size_t pos) const {
-  if (pos == 0 || pos >= text_.size()) return pos <= text_.size();
-  if (text_[pos] == '\n' && text_[pos - 1] == '\r') return false;
+  if (pos == 0 || pos >= size_) return pos <= size_;
+  if (byteAt(pos) == '\n' && byteAt(pos - 1) == '\r') return false;
   std::size_t k = charStartBefore(pos);
-  return k + sjisCharLength(text_, k) == pos;
+  return k + charLengthAt(k) == pos;
 }
 
 std::size_t RichTextModel::snap(std::size_t pos) const {
-  if (pos >= text_.size()) return text_.size();
+  if (pos >= size_) return size_;
   if (pos == 0) return 0;
-  if (text_[pos] == '\n' && text_[pos - 1] == '\r') return pos - 1;
+  if (byteAt(pos) == '\n' && byteAt(pos - 1) == '\r') return pos - 1;
   std::size_t k = charStartBefore(pos);
-  return k + sjisCharLength(text_, k) == pos ? pos : k;
+  return k + charLengthAt(k) == pos ? pos : k;
 }
 
 std::size_t RichTextModel::prevChar(std::size_t pos) const {
   pos = snap(pos);
   if (pos == 0) return 0;
-  if (pos >= 2 && text_[pos - 1] == '\n' && text_[pos - 2] == '\r') return pos - 2;
+  if (pos >= 2 && byteAt(pos - 1) == '\n' && byteAt(pos - 2) == '\r') return pos - 2;
   return charStartBefore(pos);
 }
 
 std::size_t RichTextModel::nextChar(std::size_t pos) const {
   pos = snap(pos);
-  if (pos >= text_.size()) return text_.size();
-  if (text_[pos] == '\r' && pos + 1 < text_.size() && text_[pos + 1] == '\n') return pos + 2;
-  return pos + sjisCharLength(text_, pos);
+  if (pos >= size_) return size_;
+  if (byteAt(pos) == '\r' && pos + 1 < size_ && byteAt(pos + 1) == '\n') return pos + 2;
+  return pos + charLengthAt(pos);
 }
 
 CharClass RichTextModel::classAt(std::size_t pos) const {
-  if (pos >= text_.size()) return CharClass::Space;
-  unsigned char c = ub(text_[pos]);
+  if (pos >= size_) return CharClass::Space;
+  unsigned char c = byteAt(pos);
   if (c == '\r' || c == '\n') return CharClass::LineBreak;
   if (c < 0x80) {
     if (c <= 0x20 || c == 0x7F) return CharClass::Space;
@@ -271,15 +372,14 @@ CharClass RichTextModel::classAt(std::size_t pos) const {
     return CharClass::Punct;
   }
   if (c >= 0xA1 && c <= 0xDF) return c <= 0xA5 ? CharClass::Punct : CharClass::HalfKana;
-  if (sjisCharLength(text_, pos) == 2)
-    return classOfPair(static_cast<unsigned>(c) << 8 | ub(text_[pos + 1]));
+  if (charLengthAt(pos) == 2) return classOfPair(static_cast<unsigned>(c) << 8 | byteAt(pos + 1));
   return CharClass::Invalid;
 }
 
 std::size_t RichTextModel::wordStart(std::size_t pos) const {
   pos = snap(pos);
   std::size_t at = pos;
-  if (at == text_.size() || classAt(at) == CharClass::LineBreak) {
+  if (at == size_ || classAt(at) == CharClass::LineBreak) {
     if (at == 0) return 0;
     at = prevChar(at);
     if (classAt(at) == CharClass::LineBreak) return pos;
@@ -296,25 +396,25 @@ std::size_t RichTextModel::wordStart(std::size_t pos) const {
 std::size_t RichTextModel::wordEnd(std::size_t pos) const {
   pos = snap(pos);
   std::size_t at = pos;
-  if (at == text_.size() || classAt(at) == CharClass::LineBreak) {
+  if (at == size_ || classAt(at) == CharClass::LineBreak) {
     if (at == 0) return 0;
     std::size_t q = prevChar(at);
     if (classAt(q) == CharClass::LineBreak) return pos;
     return pos;  // the word before ends here
   }
   CharClass c = classAt(at);
-  while (at < text_.size() && classAt(at) == c) at = nextChar(at);
+  while (at < size_ && classAt(at) == c) at = nextChar(at);
   return at;
 }
 
 std::size_t RichTextModel::nextWordStart(std::size_t pos) const {
   pos = snap(pos);
-  if (pos >= text_.size()) return text_.size();
+  if (pos >= size_) return size_;
   CharClass c = classAt(pos);
   if (c == CharClass::LineBreak) return nextChar(pos);
   if (c != CharClass::Space)
-    while (pos < text_.size() && classAt(pos) == c) pos = nextChar(pos);
-  while (pos < text_.size() && classAt(pos) == CharClass::Space) pos = nextChar(pos);
+    while (pos < size_ && classAt(pos) == c) pos = nextChar(pos);
+  while (pos < size_ && classAt(pos) == CharClass::Space) pos = nextChar(pos);
   return pos;
 }
 
@@ -341,15 +441,15 @@ std::size_t RichTextModel::prevWordStart(std::size_t pos) const {
 
 std::size_t RichTextModel::find(std::string_view what, std::size_t from, std::size_t to,
                                 FindOptions options) const {
-  std::size_t size = text_.size();
+  std::size_t size = size_;
   to = std::min(to, size);
   if (what.empty() || from >= to || what.size() > to - from) return npos;
-  const char* p = text_.data();
+  std::string_view all = text();
+  const char* p = all.data();
   unsigned char first = ub(what[0]);
   bool foldFirst = !options.matchCase && isAsciiLetter(first);
   std::size_t k = snap(from);
   if (k < from) k = nextChar(k);
-  std::string_view all(text_);
   while (k + what.size() <= to) {
     unsigned char c = ub(p[k]);
     bool candidate = c == first || (foldFirst && (c | 0x20) == (first | 0x20));

@@ -6,6 +6,11 @@
 // Positions are byte offsets from 0. A line ends at CR LF (or at a lone CR or LF, which
 // only foreign text brings). Caret positions are character boundaries: never inside a
 // double-byte character, never between the CR and the LF of a line break.
+//
+// The bytes and styles live in gap buffers and the line starts carry one pending shift,
+// so that typing anywhere in a megabyte costs what it costs in a kilobyte. Reading the
+// whole text as one view closes the gap; views from text() and lineText() stay valid
+// until the next change or the next call of either.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -59,13 +64,16 @@ class RichTextModel {
 
   RichTextModel();
 
-  std::size_t size() const { return text_.size(); }
-  bool empty() const { return text_.empty(); }
-  std::string_view text() const { return text_; }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  std::string_view text() const;
   std::string text(std::size_t pos, std::size_t len) const;
-  unsigned char byteAt(std::size_t pos) const { return static_cast<unsigned char>(text_[pos]); }
-  StyleIndex styleAt(std::size_t pos) const { return styles_[pos]; }
-  const StyleIndex* styleData() const { return styles_.data(); }
+  unsigned char byteAt(std::size_t pos) const {
+    return static_cast<unsigned char>(buf_[pos < gapStart_ ? pos : pos + gapLength_]);
+  }
+  StyleIndex styleAt(std::size_t pos) const {
+    return styles_[pos < gapStart_ ? pos : pos + gapLength_];
+  }
 
   // The style table. Entry 0 is the default style (everything automatic). Entries live
   // until the whole text is replaced; when the table is full a new style maps onto the
@@ -93,13 +101,20 @@ class RichTextModel {
 
   // Lines. There is always at least one line; text ending in a line break ends in an
   // empty line.
-  std::size_t lineCount() const { return lineStarts_.size(); }
-  std::size_t lineStart(std::size_t line) const { return lineStarts_[line]; }
+  std::size_t lineCount() const { return starts_.size(); }
+  std::size_t lineStart(std::size_t line) const {
+    return starts_[line] + (line > stepLine_ ? stepDelta_ : 0u);
+  }
   // Offset just before the line's break (or the end of the text for the last line).
   std::size_t lineEnd(std::size_t line) const;
   std::size_t lineOfOffset(std::size_t pos) const;
-  // Bytes of the line without its break.
-  std::string_view lineText(std::size_t line) const;
+  // Bytes of the line without its break, and their styles.
+  struct LineSpan {
+    std::string_view text;
+    const StyleIndex* styles;
+  };
+  LineSpan lineSpan(std::size_t line) const;
+  std::string_view lineText(std::size_t line) const { return lineSpan(line).text; }
 
   // Character boundaries. prev/next step over one character (CR LF counts as one);
   // snap moves a position that is not a boundary back onto the character's start.
@@ -126,14 +141,26 @@ class RichTextModel {
 
  private:
   std::size_t charStartBefore(std::size_t pos) const;
+  std::size_t charLengthAt(std::size_t pos) const;
   void updateLines(std::size_t pos, std::size_t removed, std::size_t inserted);
   void rebuildLines();
-  void reserveFor(std::size_t newSize);
   bool isLineStartAt(std::size_t s) const;
+  void moveGap(std::size_t to) const;
+  void openGap(std::size_t pos, std::size_t removed, std::size_t room);
+  std::size_t firstLineStartAtOrAfter(std::size_t pos) const;
+  void realizeStep();
+  void shiftLinesAfter(std::size_t line, std::uint32_t delta);
 
-  std::string text_;
-  std::vector<StyleIndex> styles_;
-  std::vector<std::uint32_t> lineStarts_;
+  // Bytes and styles with a gap at [gapStart_, gapStart_ + gapLength_).
+  mutable std::string buf_;
+  mutable std::vector<StyleIndex> styles_;
+  mutable std::size_t gapStart_ = 0;
+  std::size_t gapLength_ = 0;
+  std::size_t size_ = 0;
+  // Line starts; those after stepLine_ still lack stepDelta_ (added modulo 2^32).
+  std::vector<std::uint32_t> starts_;
+  std::size_t stepLine_ = 0;
+  std::uint32_t stepDelta_ = 0;
   std::vector<TextStyle> table_;
   std::size_t maxLength_ = kDefaultMaxLength;
   std::uint64_t revision_ = 0;

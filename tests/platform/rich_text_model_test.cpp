@@ -98,21 +98,41 @@ TEST(RichTextModel, StepsOverCharacters) {
   EXPECT_FALSE(m.isBoundary(2));
 }
 
-TEST(RichTextModel, LineStartsFollowRandomEdits) {
+TEST(RichTextModel, RandomEditsKeepTextStylesAndLines) {
+  // Edits at random places move the gap and the pending line shift about; reading the
+  // whole text closes the gap, so it is done only now and then.
   std::mt19937 rng(11);
   RichTextModel m;
   std::string shadow;
-  for (int step = 0; step < 2000; ++step) {
+  std::string shadowStyles;
+  for (int step = 0; step < 3000; ++step) {
+    SCOPED_TRACE(testing::Message() << "step " << step);
     std::uniform_int_distribution<std::size_t> at(0, shadow.size());
     std::size_t pos = at(rng);
     std::size_t len = std::uniform_int_distribution<std::size_t>(0, std::min<std::size_t>(5, shadow.size() - pos))(rng);
     std::string ins = randomText(rng, std::uniform_int_distribution<std::size_t>(0, 6)(rng));
-    ASSERT_EQ(m.replace(pos, len, ins, RichTextModel::StyleIndex{0}), ins.size());
+    auto style = static_cast<RichTextModel::StyleIndex>(step % 5);
+    ASSERT_EQ(m.replace(pos, len, ins, style), ins.size());
     shadow.replace(pos, len, ins);
-    ASSERT_EQ(m.text(), shadow);
+    shadowStyles.replace(pos, len, std::string(ins.size(), static_cast<char>(style)));
+    if (step % 50 == 0 && !shadow.empty()) {
+      m.setStyle(pos / 2, 3, 9);
+      shadowStyles.replace(pos / 2, std::min<std::size_t>(3, shadow.size() - pos / 2), std::min<std::size_t>(3, shadow.size() - pos / 2), 9);
+    }
+    ASSERT_EQ(m.size(), shadow.size());
+    std::size_t from = pos >= 4 ? pos - 4 : 0;
+    ASSERT_EQ(m.text(from, 12), shadow.substr(from, 12));
+    for (std::size_t i = from; i < std::min(shadow.size(), from + 12); ++i)
+      ASSERT_EQ(m.styleAt(i), static_cast<unsigned char>(shadowStyles[i])) << i;
     std::vector<std::size_t> ref = referenceLineStarts(shadow);
-    ASSERT_EQ(m.lineCount(), ref.size()) << "step " << step;
-    for (std::size_t i = 0; i < ref.size(); ++i) ASSERT_EQ(m.lineStart(i), ref[i]) << "step " << step;
+    ASSERT_EQ(m.lineCount(), ref.size());
+    for (std::size_t i = 0; i < ref.size(); ++i) ASSERT_EQ(m.lineStart(i), ref[i]) << i;
+    std::size_t line = m.lineOfOffset(pos);
+    ASSERT_EQ(std::string(m.lineText(line)),
+              shadow.substr(ref[line], m.lineEnd(line) - ref[line]));
+    if (step % 7 == 0) {
+      ASSERT_EQ(m.text(), shadow);
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QImage>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleHints>
@@ -35,21 +36,68 @@ RichEdit::BeepHook beepHook = &defaultBeep;
 
 QColor toQColor(ColorRef c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
-// Sums of line heights with point updates and searches in O(log n).
-class HeightTree {
+// The height of every line, kept as a Fenwick tree alone (the heights themselves are
+// differences of its sums), with a bit per line that tells a measured height from an
+// estimate: twelve bytes or so per line would be a third of a byte per byte of text.
+class LineHeights {
  public:
-  void build(const std::vector<int>& heights) {
+  std::size_t size() const { return n_; }
+
+  void assign(std::vector<int> heights) {
     n_ = heights.size();
     tree_.assign(n_ + 1, 0);
     for (std::size_t i = 0; i < n_; ++i) {
       tree_[i + 1] += heights[i];
-      std::size_t parent = (i + 1) + ((i + 1) & (~(i + 1) + 1));
+      std::size_t parent = (i + 1) + lowbit(i + 1);
       if (parent <= n_) tree_[parent] += tree_[i + 1];
     }
+    tree_.shrink_to_fit();
+    exact_.assign(n_, false);
+    exact_.shrink_to_fit();
+    inexact_ = n_;
   }
-  void add(std::size_t i, long long delta) {
-    for (std::size_t k = i + 1; k <= n_; k += k & (~k + 1)) tree_[k] += delta;
+
+  std::vector<int> heights() const {
+    std::vector<int> h(tree_.begin() + 1, tree_.end());
+    for (std::size_t k = n_; k >= 1; --k) {
+      std::size_t parent = k + lowbit(k);
+      if (parent <= n_) h[parent - 1] -= h[k - 1];
+    }
+    return h;
   }
+
+  int get(std::size_t i) const { return static_cast<int>(prefix(i + 1) - prefix(i)); }
+
+  void set(std::size_t i, int h, bool measured) {
+    if (i >= n_) return;
+    int old = get(i);
+    if (old != h)
+      for (std::size_t k = i + 1; k <= n_; k += lowbit(k)) tree_[k] += h - old;
+    if (measured != exact_[i]) {
+      exact_[i] = measured;
+      inexact_ += measured ? -1 : 1;
+    }
+  }
+
+  // Lines [first, first + removed) become the lines of `fresh`, all estimates.
+  void splice(std::size_t first, std::size_t removed, const std::vector<int>& fresh) {
+    std::vector<int> h = heights();
+    std::vector<bool> ex = exact_;
+    h.erase(h.begin() + static_cast<std::ptrdiff_t>(first),
+            h.begin() + static_cast<std::ptrdiff_t>(first + removed));
+    h.insert(h.begin() + static_cast<std::ptrdiff_t>(first), fresh.begin(), fresh.end());
+    ex.erase(ex.begin() + static_cast<std::ptrdiff_t>(first),
+             ex.begin() + static_cast<std::ptrdiff_t>(first + removed));
+    ex.insert(ex.begin() + static_cast<std::ptrdiff_t>(first), fresh.size(), false);
+    assign(std::move(h));
+    exact_ = std::move(ex);
+    inexact_ = 0;
+    for (bool e : exact_) inexact_ += !e;
+  }
+
+  bool exact(std::size_t i) const { return exact_[i]; }
+  std::size_t inexact() const { return inexact_; }
+
   // Sum of the first i heights.
   long long prefix(std::size_t i) const {
     long long s = 0;
@@ -57,6 +105,7 @@ class HeightTree {
     return s;
   }
   long long total() const { return prefix(n_); }
+
   // The line holding y (the last line for y past the end).
   std::size_t lineAt(long long y) const {
     if (n_ == 0) return 0;
@@ -73,8 +122,11 @@ class HeightTree {
   }
 
  private:
+  static std::size_t lowbit(std::size_t k) { return k & (~k + 1); }
   std::size_t n_ = 0;
-  std::vector<long long> tree_;
+  std::vector<std::int32_t> tree_;
+  std::vector<bool> exact_;
+  std::size_t inexact_ = 0;
 };
 
 struct PreeditSegment {
@@ -88,6 +140,7 @@ struct RichEdit::View {
   explicit View(RichEdit& owner) : w(owner) {}
 
   struct Line {
+    std::uint64_t serial = 0;  // tells a canvas slot whether it shows this layout
     QTextLayout layout;
     std::vector<int> map;  // byte in the line (0..len) -> index into the layout's text
     int preeditAt = -1;
@@ -96,11 +149,31 @@ struct RichEdit::View {
     int width = 0;
   };
 
+  // What one row of the canvas shows.
+  struct Slot {
+    std::size_t line;
+    int y, height;
+    std::uint64_t serial;
+    std::size_t selA, selB;
+    bool breakSel;
+    bool operator==(const Slot&) const = default;
+  };
+  struct CanvasKey {
+    QSize size;
+    qreal dpr;
+    int xOffset;
+    qint64 palette;
+    bool focused;
+    bool operator==(const CanvasKey&) const = default;
+  };
+
   RichEdit& w;
-  std::vector<int> heights;
-  std::vector<std::uint8_t> exact;  // heights[i] measured at the current width
-  std::size_t inexact = 0;
-  HeightTree tree;
+  QImage canvas;
+  CanvasKey canvasKey{};
+  std::vector<Slot> rows;
+  int canvasTail = -1;
+  std::uint64_t nextSerial = 1;
+  LineHeights tree;
   std::map<std::size_t, std::unique_ptr<Line>> cache;
   std::size_t topLine = 0;
   int topOffset = 0;
@@ -180,72 +253,49 @@ struct RichEdit::View {
     cache.clear();
     measureDefaults();
     std::size_t n = w.model_.lineCount();
-    heights.resize(n);
-    exact.assign(n, 0);
+    std::vector<int> heights(n);
     maxLineBytes = 0;
     for (std::size_t i = 0; i < n; ++i) {
       heights[i] = estimate(i);
       maxLineBytes = std::max<long long>(maxLineBytes, w.model_.lineEnd(i) - w.model_.lineStart(i));
     }
-    heights.shrink_to_fit();
-    exact.shrink_to_fit();
-    inexact = n;
     maxMeasuredWidth = 0;
-    tree.build(heights);
+    tree.assign(std::move(heights));
     idleNext = 0;
     startIdle();
   }
 
-  void setHeight(std::size_t line, int h, bool measured) {
-    if (line >= heights.size()) return;
-    if (heights[line] != h) {
-      tree.add(line, h - heights[line]);
-      heights[line] = h;
-    }
-    if (measured && !exact[line]) {
-      exact[line] = 1;
-      --inexact;
-    } else if (!measured && exact[line]) {
-      exact[line] = 0;
-      ++inexact;
-    }
-  }
+  void setHeight(std::size_t line, int h, bool measured) { tree.set(line, h, measured); }
 
   // The lines [first, lastOld] of before the edit became [first, lastNew].
   void linesReplaced(std::size_t first, std::size_t lastOld, std::size_t lastNew) {
     long long delta = static_cast<long long>(lastNew) - static_cast<long long>(lastOld);
     // Cached layouts: drop the edited lines, renumber the ones after them.
-    std::map<std::size_t, std::unique_ptr<Line>> kept;
-    for (auto& [line, layout] : cache) {
-      if (line < first) kept.emplace(line, std::move(layout));
-      else if (line > lastOld) kept.emplace(static_cast<std::size_t>(line + delta), std::move(layout));
+    cache.erase(cache.lower_bound(first), cache.upper_bound(lastOld));
+    if (delta != 0) {
+      std::vector<decltype(cache)::node_type> after;
+      for (auto it = cache.upper_bound(lastOld); it != cache.end();) after.push_back(cache.extract(it++));
+      for (auto& node : after) {
+        node.key() = static_cast<std::size_t>(static_cast<long long>(node.key()) + delta);
+        cache.insert(std::move(node));
+      }
     }
-    cache.swap(kept);
     if (delta == 0) {
       for (std::size_t i = first; i <= lastNew; ++i) {
         setHeight(i, estimate(i), false);
         maxLineBytes = std::max<long long>(maxLineBytes, w.model_.lineEnd(i) - w.model_.lineStart(i));
       }
     } else {
-      for (std::size_t i = first; i <= lastOld && i < exact.size(); ++i)
-        if (!exact[i]) --inexact;
-      heights.erase(heights.begin() + static_cast<std::ptrdiff_t>(first),
-                    heights.begin() + static_cast<std::ptrdiff_t>(lastOld + 1));
-      exact.erase(exact.begin() + static_cast<std::ptrdiff_t>(first),
-                  exact.begin() + static_cast<std::ptrdiff_t>(lastOld + 1));
       std::vector<int> fresh;
       for (std::size_t i = first; i <= lastNew; ++i) {
         fresh.push_back(estimate(i));
         maxLineBytes = std::max<long long>(maxLineBytes, w.model_.lineEnd(i) - w.model_.lineStart(i));
       }
-      heights.insert(heights.begin() + static_cast<std::ptrdiff_t>(first), fresh.begin(), fresh.end());
-      exact.insert(exact.begin() + static_cast<std::ptrdiff_t>(first), fresh.size(), 0);
-      inexact += fresh.size();
-      tree.build(heights);
+      tree.splice(first, lastOld + 1 - first, fresh);
       if (topLine > lastOld) topLine = static_cast<std::size_t>(topLine + delta);
       else if (topLine > first) topLine = first;
     }
-    topLine = std::min(topLine, heights.size() - 1);
+    topLine = std::min(topLine, tree.size() - 1);
     idleNext = std::min(idleNext, first);
     startIdle();
   }
@@ -272,9 +322,11 @@ struct RichEdit::View {
 
   void build(Line& l, std::size_t line) {
     const RichTextModel& m = w.model_;
+    l.serial = nextSerial++;
     ensureStyles();
     std::size_t start = m.lineStart(line);
-    std::string_view bytes = m.lineText(line);
+    RichTextModel::LineSpan span = m.lineSpan(line);
+    std::string_view bytes = span.text;
     std::size_t len = bytes.size();
     QString s;
     s.reserve(static_cast<qsizetype>(len));
@@ -304,7 +356,7 @@ struct RichEdit::View {
 
     QList<QTextLayout::FormatRange> formats;
     if (!w.plainText_) {
-      const RichTextModel::StyleIndex* st = m.styleData() + start;
+      const RichTextModel::StyleIndex* st = span.styles;
       std::size_t b = 0;
       while (b < len) {
         std::size_t e = b + 1;
@@ -427,9 +479,9 @@ struct RichEdit::View {
 
   // ---- Scrolling
   void setScrollFromAnchor() {
-    if (heights.empty()) return;
-    topLine = std::min(topLine, heights.size() - 1);
-    topOffset = std::clamp(topOffset, 0, std::max(0, heights[topLine] - 1));
+    if (tree.size() == 0) return;
+    topLine = std::min(topLine, tree.size() - 1);
+    topOffset = std::clamp(topOffset, 0, std::max(0, tree.get(topLine) - 1));
     QScrollBar* v = w.verticalScrollBar();
     long long total = tree.total();
     int viewH = w.viewport()->height();
@@ -469,7 +521,9 @@ struct RichEdit::View {
       QScrollBar* h = w.horizontalScrollBar();
       int viewW = w.viewport()->width() - 2 * kMarginX;
       int x = h->value();
-      int margin = std::min(viewW / 3, byteWidth * 8);
+      // Jump by a third of the view, as edit fields do, so that typing at the right
+      // edge scrolls (and redraws every row) only now and then.
+      int margin = viewW / 3;
       if (r.left() < x) x = std::max(0, r.left() - margin);
       else if (r.left() + 2 > x + viewW) x = r.left() + 2 - viewW + margin;
       if (x > h->maximum()) h->setMaximum(x);
@@ -484,30 +538,30 @@ struct RichEdit::View {
 
   // ---- Idle wrapping: measure lines that only have an estimate, a slice at a time.
   void startIdle() {
-    if (inexact > 0 && w.wordWrap_ && !idleTimer.isActive()) idleTimer.start(0, &w);
+    if (tree.inexact() > 0 && w.wordWrap_ && !idleTimer.isActive()) idleTimer.start(0, &w);
   }
 
   void idleStep() {
-    if (!w.wordWrap_ || inexact == 0) {
+    if (!w.wordWrap_ || tree.inexact() == 0) {
       idleTimer.stop();
       return;
     }
     QElapsedTimer clock;
     clock.start();
-    std::size_t n = heights.size();
+    std::size_t n = tree.size();
     bool changed = false;
     while (clock.elapsed() < kIdleSliceMs) {
-      while (idleNext < n && exact[idleNext]) ++idleNext;
+      while (idleNext < n && tree.exact(idleNext)) ++idleNext;
       if (idleNext >= n) {
         idleNext = 0;
-        if (inexact == 0) break;
+        if (tree.inexact() == 0) break;
         continue;
       }
       Line l;
       build(l, idleNext);
       changed = true;
     }
-    if (inexact == 0) idleTimer.stop();
+    if (tree.inexact() == 0) idleTimer.stop();
     if (changed) {
       setScrollFromAnchor();
       w.repaintView();
@@ -532,7 +586,7 @@ RichEdit::RichEdit(QWidget* parent) : QAbstractScrollArea(parent), view_(std::ma
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setCursor(Qt::IBeamCursor);
   viewport()->setBackgroundRole(QPalette::Base);
-  viewport()->setAutoFillBackground(true);
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   compositionColors_[0] = {kAutoColor, kAutoColor, kCompositionUnderline};
@@ -899,7 +953,7 @@ void RichEdit::scrollToLine(std::size_t line) {
 
 void RichEdit::finishLayout() {
   for (std::size_t i = 0; i < model_.lineCount(); ++i)
-    if (!view_->exact[i]) {
+    if (!view_->tree.exact(i)) {
       View::Line l;
       view_->build(l, i);
     }
@@ -907,14 +961,15 @@ void RichEdit::finishLayout() {
   view_->setScrollFromAnchor();
 }
 
-bool RichEdit::layoutPending() const { return view_->inexact > 0 && wordWrap_; }
+bool RichEdit::layoutPending() const { return view_->tree.inexact() > 0 && wordWrap_; }
 
 QSize RichEdit::sizeHint() const { return QSize(400, 300); }
 
 // ---- Painting
 
+// Lines are drawn into a canvas of the viewport's size and drawn again only when what
+// they show changes, so that a keystroke repaints one line however full the view is.
 void RichEdit::paintEvent(QPaintEvent* event) {
-  QPainter p(viewport());
   View& v = *view_;
   const QPalette& pal = palette();
   bool focused = hasFocus();
@@ -922,46 +977,76 @@ void RichEdit::paintEvent(QPaintEvent* event) {
   QPalette::ColorGroup group = focused ? QPalette::Active : QPalette::Inactive;
   QColor highlight = pal.color(group, QPalette::Highlight);
   QColor highlighted = pal.color(group, QPalette::HighlightedText);
-  p.setPen(pal.color(QPalette::Text));
+  QColor base = pal.color(QPalette::Base);
   std::size_t selS = selStart(), selE = selS + selLength();
   int xOff = horizontalScrollBar()->value();
   int viewH = viewport()->height();
   int viewW = viewport()->width();
-  std::size_t line = v.topLine;
-  long long y = kMarginY - v.topOffset;
-  QRect clip = event->rect();
-  while (line < model_.lineCount() && y < viewH) {
-    View::Line& l = v.layoutOf(line);
-    if (y + l.height >= clip.top() && y <= clip.bottom()) {
-      QList<QTextLayout::FormatRange> sel;
+  qreal dpr = viewport()->devicePixelRatioF();
+
+  View::CanvasKey key{viewport()->size(), dpr, xOff, pal.cacheKey(), focused};
+  if (v.canvas.isNull() || !(key == v.canvasKey)) {
+    v.canvas = QImage(viewport()->size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    v.canvas.setDevicePixelRatio(dpr);
+    v.canvas.fill(base);
+    v.rows.clear();
+    v.canvasTail = -1;
+    v.canvasKey = key;
+  }
+  {
+    QPainter cp(&v.canvas);
+    cp.setPen(pal.color(QPalette::Text));
+    std::size_t line = v.topLine;
+    int y = kMarginY - v.topOffset;
+    std::size_t index = 0;
+    while (line < model_.lineCount() && y < viewH) {
+      View::Line& l = v.layoutOf(line);
       std::size_t ls = model_.lineStart(line), le = model_.lineEnd(line);
-      if (showSelection && selS < std::max(le, ls) + 2 && selE > ls) {
-        std::size_t a = std::max(selS, ls) - ls, b = std::min(selE, le) - ls;
-        if (selE > ls && selS <= le && b > a) {
+      View::Slot want{line, y, l.height, l.serial, 0, 0, false};
+      if (showSelection && selS <= le && selE > ls) {
+        want.selA = std::max(selS, ls) - ls;
+        want.selB = std::min(selE, le) - ls;
+        want.breakSel = le < model_.size() && selE > le && line + 1 < model_.lineCount();
+      }
+      if (index >= v.rows.size() || !(v.rows[index] == want)) {
+        cp.fillRect(QRect(0, y, viewW, l.height), base);
+        QList<QTextLayout::FormatRange> sel;
+        if (want.selB > want.selA) {
           QTextLayout::FormatRange r;
-          r.start = v.indexOf(l, a);
-          r.length = v.indexOf(l, b) - r.start;
+          r.start = v.indexOf(l, want.selA);
+          r.length = v.indexOf(l, want.selB) - r.start;
           r.format.setBackground(highlight);
           r.format.setForeground(highlighted);
           sel.append(r);
         }
+        l.layout.draw(&cp, QPointF(kMarginX - xOff, y), sel);
+        // A selected line break shows as a small block after the line's text.
+        if (want.breakSel) {
+          QTextLine last = l.layout.lineAt(l.layout.lineCount() - 1);
+          cp.fillRect(QRectF(kMarginX - xOff + last.naturalTextWidth(), y + last.y(), v.byteWidth,
+                             last.height()),
+                      highlight);
+        }
+        if (index >= v.rows.size()) v.rows.resize(index + 1);
+        v.rows[index] = want;
       }
-      l.layout.draw(&p, QPointF(kMarginX - xOff, static_cast<qreal>(y)), sel);
-      // A selected line break shows as a small block after the line's text.
-      if (showSelection && le < model_.size() && selS <= le && selE > le && line + 1 < model_.lineCount()) {
-        QTextLine last = l.layout.lineAt(l.layout.lineCount() - 1);
-        qreal x = last.naturalTextWidth();
-        p.fillRect(QRectF(kMarginX - xOff + x, y + last.y(), v.byteWidth, last.height()), highlight);
-      }
+      y += l.height;
+      ++line;
+      ++index;
     }
-    y += l.height;
-    ++line;
+    if (v.rows.size() != index || v.canvasTail != y) {
+      if (y < viewH) cp.fillRect(QRect(0, y, viewW, viewH - y), base);
+      v.rows.resize(index);
+      v.canvasTail = y;
+    }
   }
-  // The caret.
-  if (focused && v.caretShown && (!readOnly_ || true)) {
-    QRect r = caretRect();
-    if (r.bottom() >= 0 && r.top() < viewH && r.left() >= -1 && r.left() <= viewW)
-      p.fillRect(QRect(r.left(), r.top(), 1, r.height()), pal.color(QPalette::Text));
+  QPainter p(viewport());
+  QRect r = event->rect();
+  p.drawImage(r, v.canvas, QRectF(r.topLeft() * dpr, r.size() * dpr));
+  if (focused && v.caretShown) {
+    QRect c = caretRect();
+    if (c.bottom() >= 0 && c.top() < viewH && c.left() >= -1 && c.left() <= viewW)
+      p.fillRect(QRect(c.left(), c.top(), 1, c.height()), pal.color(QPalette::Text));
   }
 }
 
