@@ -51,6 +51,36 @@ const std::unordered_map<std::string_view, Word>& words() {
   return table;
 }
 
+// The words our colouring writes for every tag are looked up without hashing.
+Word lookup(std::string_view name) {
+  switch (name.size()) {
+    case 1:
+      switch (name[0]) {
+        case 'f': return Word::F;
+        case 'b': return Word::B;
+        case 'i': return Word::I;
+        case 'u': return Word::U;
+        default: break;
+      }
+      break;
+    case 2:
+      if (name == "cf") return Word::Cf;
+      if (name == "fs") return Word::Fs;
+      if (name == "uc") return Word::Uc;
+      break;
+    case 3:
+      if (name == "par") return Word::Par;
+      break;
+    case 5:
+      if (name == "plain") return Word::Plain;
+      break;
+    default:
+      break;
+  }
+  auto it = words().find(name);
+  return it == words().end() ? Word::Unknown : it->second;
+}
+
 // Windows-1252 bytes 80-9F (0 where undefined); A0-FF are Latin-1.
 constexpr char16_t kCp1252High[32] = {
     0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
@@ -111,13 +141,19 @@ class Reader {
       } else if (c == '\r' || c == '\n') {
         ++i;
       } else {
-        if (state_.dest == Dest::Text && skipCount_ == 0) {
+        if (plainRun()) {
           // Fast path over a run of ordinary bytes.
           std::size_t j = i;
           while (j < n && p[j] != '{' && p[j] != '}' && p[j] != '\\' && p[j] != '\r' &&
-                 p[j] != '\n')
+                 p[j] != '\n' && (static_cast<unsigned char>(p[j]) >= 0x20 || p[j] == '\t'))
             ++j;
-          for (std::size_t k = i; k < j; ++k) textByte(static_cast<unsigned char>(p[k]));
+          if (j == i) {
+            ++i;  // a control byte: nothing
+            continue;
+          }
+          flushParagraph();
+          text_.append(p + i, j - i);
+          styles_.insert(styles_.end(), j - i, currentStyle());
           i = j;
         } else {
           textByte(static_cast<unsigned char>(c));
@@ -198,8 +234,7 @@ class Reader {
   }
 
   std::size_t word(std::string_view name, bool hasParam, int param, std::size_t next) {
-    auto it = words().find(name);
-    Word w = it == words().end() ? Word::Unknown : it->second;
+    Word w = lookup(name);
     if (skipCount_ > 0 && state_.dest == Dest::Text && w != Word::Bin) {
       --skipCount_;
       return next;
@@ -361,7 +396,17 @@ class Reader {
     skipCount_ = state_.uc;
   }
 
+  // Whether text bytes go straight into the text: our own documents, almost always.
+  bool plainRun() const {
+    return state_.dest == Dest::Text && skipCount_ == 0 && (codePage_ < 0 || codePage_ == 932);
+  }
+
   void textByte(unsigned char c, bool escaped = false) {
+    if (plainRun() && !pendingPar_ && (c >= 0x20 || escaped || c == '\t')) {
+      text_.push_back(static_cast<char>(c));
+      styles_.push_back(currentStyle());
+      return;
+    }
     if (skipCount_ > 0 && state_.dest == Dest::Text) {
       --skipCount_;
       return;
@@ -377,6 +422,7 @@ class Reader {
         if (c == ';') {
           colors_.push_back(colorSet_ ? static_cast<ColorRef>(red_ | green_ << 8 | blue_ << 16)
                                       : kAutoColor);
+          forgetStyles();
           red_ = green_ = blue_ = 0;
           colorSet_ = false;
         }
@@ -414,6 +460,13 @@ class Reader {
     fontNumber_ = -1;
     fontName_.clear();
     fontCharset_ = -1;
+    forgetStyles();
+  }
+
+  // A font or colour defined after text was read changes what the numbers mean.
+  void forgetStyles() {
+    cache_.clear();
+    lastKey_ = ~std::uint64_t{0};
     styleDirty_ = true;
   }
 
@@ -431,6 +484,8 @@ class Reader {
                         static_cast<std::uint64_t>(state_.color & 0x3FFF) << 48 |
                         static_cast<std::uint64_t>(state_.bold) << 62 |
                         static_cast<std::uint64_t>(state_.italic) << 63;
+    if (key == lastKey_) return style_;
+    lastKey_ = key;
     auto it = cache_.find(key);
     if (it != cache_.end()) return style_ = it->second;
     TextStyle s;
@@ -457,6 +512,7 @@ class Reader {
   std::vector<ColorRef> colors_;
   std::unordered_map<std::uint64_t, RichTextModel::StyleIndex> cache_;
   RichTextModel::StyleIndex style_ = 0;
+  std::uint64_t lastKey_ = ~std::uint64_t{0};
   bool styleDirty_ = true;
   int defaultFont_ = 0;
   int codePage_ = -1;
