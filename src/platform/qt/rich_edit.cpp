@@ -485,8 +485,14 @@ struct RichEdit::View {
     QScrollBar* v = w.verticalScrollBar();
     long long total = tree.total();
     int viewH = w.viewport()->height();
+    long long maxY = std::max<long long>(0, total - viewH + kMarginY);
+    if (scrollY() > maxY) {
+      // The text got shorter under the view: the view follows the scroll bar.
+      topLine = tree.lineAt(maxY);
+      topOffset = static_cast<int>(maxY - lineTop(topLine));
+    }
     settingScroll = true;
-    v->setRange(0, static_cast<int>(std::max<long long>(0, total - viewH + kMarginY)));
+    v->setRange(0, static_cast<int>(maxY));
     v->setPageStep(std::max(1, viewH));
     v->setSingleStep(rowHeight);
     v->setValue(static_cast<int>(scrollY()));
@@ -512,12 +518,12 @@ struct RichEdit::View {
     w.repaintView();
   }
 
-  void scrollRectIntoView(QRect r) {
+  void scrollRectIntoView(QRect r, bool horizontal = true) {
     int viewH = w.viewport()->height();
     long long top = scrollY();
     if (r.top() < top) scrollToY(r.top());
     else if (r.bottom() + 1 > top + viewH - kMarginY) scrollToY(r.bottom() + 1 - viewH + kMarginY);
-    if (!w.wordWrap_) {
+    if (horizontal && !w.wordWrap_) {
       QScrollBar* h = w.horizontalScrollBar();
       int viewW = w.viewport()->width() - 2 * kMarginX;
       int x = h->value();
@@ -834,6 +840,10 @@ void RichEdit::endUpdate() {
   if (updateDepth_ == 0) return;
   if (--updateDepth_ == 0) {
     view_->setScrollFromAnchor();
+    if (pendingEnsure_) {
+      pendingEnsure_ = false;
+      ensureCaretVisible();
+    }
     viewport()->update();
   }
 }
@@ -942,6 +952,17 @@ std::size_t RichEdit::positionAt(QPoint p) const {
 }
 
 void RichEdit::ensureCaretVisible() {
+  if (updateDepth_ > 0) {
+    // While redrawing is suspended (bulk insertions) only the caret's line is scrolled
+    // into view, from the line heights alone; the exact place follows at endUpdate.
+    View& v = *view_;
+    std::size_t line = model_.lineOfOffset(caret_);
+    long long top = v.lineTop(line);
+    int h = std::min(v.tree.get(line), std::max(1, viewport()->height() - kMarginY));
+    v.scrollRectIntoView(QRect(horizontalScrollBar()->value(), static_cast<int>(top), 0, h), false);
+    pendingEnsure_ = true;
+    return;
+  }
   QRect r = view_->caretContentRect(caret_, view_->endAffinity);
   view_->scrollRectIntoView(r);
 }
@@ -1119,11 +1140,6 @@ void RichEdit::focusOutEvent(QFocusEvent* event) {
   view_->blinkTimer.stop();
   repaintView();
   QAbstractScrollArea::focusOutEvent(event);
-}
-
-bool RichEdit::event(QEvent* event) {
-  // Tab moves the focus, as in a dialog; every other key comes to keyPressEvent.
-  return QAbstractScrollArea::event(event);
 }
 
 // ---- Keyboard

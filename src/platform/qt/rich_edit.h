@@ -204,7 +204,6 @@ class RichEdit : public QAbstractScrollArea {
   void scrollContentsBy(int dx, int dy) override;
   void changeEvent(QEvent* event) override;
   void timerEvent(QTimerEvent* event) override;
-  bool event(QEvent* event) override;
 
  private:
   struct View;
@@ -238,6 +237,7 @@ class RichEdit : public QAbstractScrollArea {
   bool readOnly_ = false;
   bool modified_ = false;
   int updateDepth_ = 0;
+  bool pendingEnsure_ = false;
   bool composing_ = false;
   QString preedit_;
   int preeditCursor_ = 0;

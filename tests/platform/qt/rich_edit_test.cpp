@@ -624,4 +624,22 @@ TEST_F(Edit, ProgrammaticSelectionScrollsIntoView) {
   edit.scrollToLine(10);
   EXPECT_EQ(edit.firstVisibleLine(), 10u);
   EXPECT_EQ(edit.positionAt(QPoint(3, 3)), edit.lineIndex(10));
+
+  // With redrawing suspended, a jump far ahead and back leaves the caret's line in view
+  // with the text after it below.
+  edit.beginUpdate();
+  edit.setSelStart(edit.lineIndex(100) + 400);
+  edit.setSelStart(edit.lineIndex(100));
+  edit.endUpdate();
+  EXPECT_EQ(edit.firstVisibleLine(), 100u);
+
+  // When the text shrinks under the view, the view follows the scroll bar.
+  key(Qt::Key_End, Qt::ControlModifier);
+  edit.select(edit.lineIndex(20), t.size());
+  edit.clearSelection();
+  QScrollBar* v = edit.verticalScrollBar();
+  EXPECT_EQ(v->value(), v->maximum());
+  EXPECT_GT(edit.pointOfPosition(edit.textLength()).y(), edit.viewport()->height() / 2);
+  EXPECT_GE(edit.caretRect().top(), 0);
+  EXPECT_LE(edit.caretRect().bottom(), edit.viewport()->height());
 }
