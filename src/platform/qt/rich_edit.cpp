@@ -5,6 +5,7 @@
 #include <QBasicTimer>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QImage>
@@ -627,6 +628,13 @@ void RichEdit::loadRtf(std::string_view rtf) {
 }
 
 void RichEdit::afterWholeTextChange() {
+  if (composing_) {
+    // The text under the composition is gone: the input method starts afresh.
+    composing_ = false;
+    preedit_.clear();
+    view_->preeditSegments.clear();
+    QGuiApplication::inputMethod()->reset();
+  }
   bool moved = caret_ != 0 || anchor_ != 0;
   caret_ = anchor_ = 0;
   hasInsertionStyle_ = false;
@@ -741,24 +749,25 @@ ColorRef RichEdit::selColor() const { return insertionStyle().color; }
 std::size_t RichEdit::replaceSelection(std::string_view sjis) {
   std::size_t s = selStart(), len = selLength();
   if (len == 0 && sjis.empty()) return 0;
+  std::size_t oldAnchor = anchor_, oldCaret = caret_;
   RichTextModel::StyleIndex style = insertionIndex();
   std::size_t linesBefore = model_.lineCount();
+  QString removed;
+  if (QAccessible::isActive()) removed = toQString(selText());
   std::size_t n = model_.replace(s, len, sjis, style);
   if (len == 0 && n == 0) {
-    if (!sjis.empty()) emit maxLengthReached();
+    emit maxLengthReached();
     return 0;
   }
   afterTextChange(s, len, n, linesBefore);
-  notifyAccessibleEdit(s, model_.text(s, n), len);
-  caret_ = anchor_ = s + len;  // so that the move below is seen as a change
-  std::size_t oldCaret = caret_;
+  notifyAccessibleEdit(s, removed, n);
   caret_ = anchor_ = s + n;
   hasInsertionStyle_ = false;
   preferredX_ = -1;
   view_->endAffinity = false;
   ensureCaretVisible();
   doChange();
-  if (caret_ != oldCaret || len > 0) {
+  if (caret_ != oldCaret || anchor_ != oldAnchor) {
     notifyAccessibleCaret();
     doSelectionChange();
   }
@@ -1321,6 +1330,8 @@ bool RichEdit::handleKey(int key, ShiftState shift) {
 
 void RichEdit::mousePressEvent(QMouseEvent* event) {
   View& v = *view_;
+  // A click ends a composition with what it holds, as text fields do.
+  if (composing_) QGuiApplication::inputMethod()->commit();
   ShiftState shift = shiftStateOf(event->modifiers());
   if (event->button() == Qt::LeftButton) {
     shift |= kLeftButton;
@@ -1497,10 +1508,10 @@ void RichEdit::notifyAccessibleCaret() {
   }
 }
 
-void RichEdit::notifyAccessibleEdit(std::size_t pos, std::string_view inserted, std::size_t removed) {
+void RichEdit::notifyAccessibleEdit(std::size_t pos, const QString& removed, std::size_t inserted) {
   if (!QAccessible::isActive()) return;
-  (void)removed;
-  QAccessibleTextUpdateEvent e(this, static_cast<int>(utf16Offset(pos)), QString(), toQString(inserted));
+  QAccessibleTextUpdateEvent e(this, static_cast<int>(utf16Offset(pos)), removed,
+                               toQString(model_.text(pos, inserted)));
   QAccessible::updateAccessibility(&e);
 }
 

@@ -218,7 +218,7 @@ class RichEdit : public QAbstractScrollArea {
   void extendDragTo(QPoint viewportPoint);
   void repaintView();
   void notifyAccessibleCaret();
-  void notifyAccessibleEdit(std::size_t pos, std::string_view inserted, std::size_t removed);
+  void notifyAccessibleEdit(std::size_t pos, const QString& removed, std::size_t inserted);
   void notifyAccessibleReset();
   void deleteRange(std::size_t from, std::size_t to);
   RichTextModel::StyleIndex insertionIndex() const;
