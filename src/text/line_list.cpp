@@ -505,16 +505,26 @@ void TLightStrings::SaveToFile(const std::string& path, std::string_view lineEnd
     }
   }
   bool exists = ::stat(target.c_str(), &st) == 0;
+  // A pipe, a terminal or a device is written into: a file put in its place would
+  // destroy it. A folder fails as it is opened.
+  bool direct = exists && !S_ISREG(st.st_mode);
+  if (exists && !direct) {
+    // Replacing would get round a file's refusal to be written; truncating would not.
+    int probe = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (probe < 0) throw IoError(path, errno, true);
+    ::close(probe);
+  }
   std::vector<char> tmp(target.begin(), target.end());
   const char suffix[] = ".qmXXXXXX";
   tmp.insert(tmp.end(), suffix, suffix + sizeof suffix);
-  int fd = ::mkstemp(tmp.data());
-  bool direct = false;
-  if (fd < 0 && (errno == EACCES || errno == EPERM)) {
-    // A folder we may not add files to can still hold a file we may overwrite.
-    fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    direct = true;
+  int fd = -1;
+  if (!direct) {
+    fd = ::mkstemp(tmp.data());
+    // A folder we may not add files to can still hold a file we may overwrite, and a
+    // name may leave no room for a temporary one beside it.
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == ENAMETOOLONG)) direct = true;
   }
+  if (direct) fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
   if (fd < 0) throw IoError(path, errno, true);
   FileCloser closer(fd);
   auto fail = [&](int err) {

@@ -39,6 +39,20 @@ check "an undetermined file is taken as Shift_JIS" same ascii.euc ascii.txt
 cp euc.txt inplace.txt
 "$qmconv" convert --to sjis inplace.txt inplace.txt
 check "IN and OUT may be one file" same inplace.txt back.want
+mkfifo pipe.fifo
+cat pipe.fifo > piped.out &
+reader=$!
+"$qmconv" convert --to euc sjis.txt pipe.fifo; rc=$?
+check "a pipe as OUT stays a pipe" [ "$rc" -eq 0 -a -p pipe.fifo ]
+[ -p pipe.fifo ] || kill "$reader"  # nobody will ever write to the pipe it waits on
+wait "$reader"
+check "and receives the text" same piped.out euc.txt
+rm -f pipe.fifo piped.out
+ln -s inplace.txt link.txt
+"$qmconv" convert --to euc sjis.txt link.txt
+check "a link as OUT stays a link to the converted file" [ -L link.txt ]
+check "through the link" same inplace.txt euc.txt
+rm -f link.txt
 
 # Failures: clear message, the right status, no OUT and no leftovers.
 printf 'keep me\n' > keep.txt

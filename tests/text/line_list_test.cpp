@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <iconv.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -281,6 +285,64 @@ TEST(LineList, SaveToFileWritesEveryLineWithItsEndAndReplacesTheFileWhole) {
   TLightStrings back;
   back.LoadFromFile(path);
   EXPECT_EQ(linesOf(back), (Lines{"via link"}));
+}
+
+TEST(LineList, SaveToFileRefusesAFileThatMayNotBeWritten) {
+  // Root may write any file, so the save runs in a child as an ordinary user; the
+  // folder is open to all, so a new file could be put in the old one's place.
+  std::string folder = (std::filesystem::temp_directory_path() / "qmlocked.XXXXXX").string();
+  ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+  ::chmod(folder.c_str(), 0777);
+  const std::string path = folder + "/locked.html";
+  writeFile(path, "old\r\n");
+  ::chmod(path.c_str(), 0444);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
+    try {
+      listOf({"new"}).SaveToFile(path);
+      ::_exit(11);
+    } catch (const text::IoError& e) {
+      ::_exit(e.errorCode() == EACCES && e.writing() ? 0 : 12);
+    } catch (...) {
+      ::_exit(13);
+    }
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "child status " << status << " (11: the file was replaced)";
+  EXPECT_EQ(readFile(path), "old\r\n");
+  std::size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) files += !entry.is_directory();
+  EXPECT_EQ(files, 1u) << "no temporary file is left";
+  std::filesystem::remove_all(folder);
+}
+
+TEST(LineList, SaveToFileWritesIntoWhatItCannotReplace) {
+  // A pipe stays a pipe and receives the text (so does a device: putting a file in
+  // its place would destroy it).
+  const std::string fifo = scratch("pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  listOf({"a", "\x82\xa0"}).SaveToFile(fifo, "\n");
+  char got[16] = {};
+  EXPECT_EQ(::read(reader, got, sizeof got), 5);
+  EXPECT_EQ(std::string(got), "a\n\x82\xa0\n");
+  ::close(reader);
+  struct stat st;
+  ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+  // A name that leaves no room for a temporary one beside it is still saved.
+  const std::string longName = scratch(std::string(250, 'n') + ".html");
+  writeFile(longName, "old");
+  listOf({"new"}).SaveToFile(longName);
+  EXPECT_EQ(readFile(longName), "new\r\n");
+
+  // A folder is no file to write.
+  EXPECT_THROW(listOf({"x"}).SaveToFile(scratch("")), text::IoError);
 }
 
 TEST(LineList, CopiesAreIndependent) {

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "command.h"
-#include "platform/atomic_file.h"
 #include "text/kanji_code.h"
 #include "text/line_list.h"
 
@@ -17,7 +16,8 @@ const char* const convertUsage =
     "  OUT as the editor's conversion commands save it in the --to code: Shift_JIS\n"
     "  with CR LF line ends, JIS and EUC with LF. Half-width katakana become\n"
     "  full-width in JIS and EUC. OUT is replaced only once it is complete; IN and\n"
-    "  OUT may be the same file.\n";
+    "  OUT may be the same file. An OUT that may not be written is refused; a pipe\n"
+    "  or device named as OUT is written into.\n";
 
 namespace {
 text::KanjiCode codeNamed(const std::string& option, const std::string& name, bool allowAuto) {
@@ -90,7 +90,12 @@ int convertCommand(const Args& args) {
   lines.SetText(list.GetText());
   list.Clear();
   text::ConvertKanjiCode(lines, text::kcShiftJIS, to);
-  platform::writeFileAtomically(out, lines.JoinLines(to == text::kcShiftJIS ? "\r\n" : "\n"));
+  try {
+    lines.SaveToFile(out, to == text::kcShiftJIS ? "\r\n" : "\n");
+  } catch (const text::IoError& e) {
+    complain(e.path() + ": " + e.osText());
+    return kFailed;
+  }
   return kOk;
 }
 
