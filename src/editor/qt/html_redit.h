@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "editor/html_coloring.h"
+#include "editor/undo_buffer.h"
 #include "platform/qt/rich_edit.h"
 
 namespace editor {
@@ -23,6 +24,16 @@ class THtmlREdit : public platform::RichEdit {
   std::string FileName;
   std::uint8_t FileCode = 0;
 
+ private:
+  // Undo records with their cursor; FUndoBufferSize and FUndoEnd live in the buffer.
+  UndoBuffer FUndoBuffer;
+  std::int32_t FCompositionStart = 0;  // caret when the input-method composition began
+  // The last key: 0 Backspace that recorded one character, 1 Delete that recorded one,
+  // 2 any other Backspace or Delete, 3 any other key (only 3 lets a character record).
+  std::uint8_t FLastKey = 3;
+  TUndoRecord FPending;  // what a composition replaces, pushed when it ends
+
+ public:
   // Colouring inputs. Coloring is changed through SetColoring, which also switches the
   // control between rich and plain text; the others take effect at the next colouring.
   ColorValue TagColor = 16711680;
@@ -34,6 +45,7 @@ class THtmlREdit : public platform::RichEdit {
   std::string FontName;  // Shift_JIS
   int FontSize = 11;     // points
   std::uint8_t FontStyle = 0;  // fsBold | fsItalic
+  bool OnceUpdate = false;  // colour every inserted text
 
   // Replaces the whole text, coloured while Coloring is on. The caret goes to the start;
   // the modified flag is left alone.
@@ -44,6 +56,73 @@ class THtmlREdit : public platform::RichEdit {
   void SetColoring(bool on);
 
   ColoringFields coloringFields() const;
+
+  // ---- Text changes with undo. Every change to the text is recorded here; the
+  // control keeps no undo of its own. Other commands change text as a recorded
+  // replacement: note selStart() p, TakeSelection(), InsertText(t), RecordInsertion(p, t).
+  // Replaces the selection by text, coloured when OnceUpdate is on. Records nothing.
+  void InsertText(std::string_view text);
+  void RecordSelection(std::uint8_t kind);  // the selected text at the selection start
+  void TakeSelection();                     // records a selection about to be replaced
+  void RecordInsertion(std::size_t position, std::string_view text);
+  void PushUndoRecord(const TUndoRecord& record);
+  // Suspends redrawing for a change of length bytes when colouring is on and either
+  // OnceUpdate is on or length exceeds 200; EndBulkEdit only when this returned true.
+  bool BeginBulkEdit(std::size_t length);
+  void EndBulkEdit();
+
+  void CutToClipboard();
+  void CopyToClipboard();
+  void PasteFromClipboard();
+  void Undo();  // beeps when there is nothing to undo
+  void Redo();  // beeps when there is nothing to redo
+  int UndoState() const { return FUndoBuffer.UndoState(); }  // 0 none, 1, 2, 3 (see UndoBuffer)
+  // Forgets every record, for a caller that replaces the text by a different one.
+  void ClearUndo() { FUndoBuffer.Clear(); }
+
+  void SetUndoBufferSize(std::int32_t kilobytes);  // at most 1024
+  // The colours of the clause being converted by the input method.
+  void SetImeColors(ColorValue text, ColorValue background);
+
+  const UndoBuffer& undoBuffer() const { return FUndoBuffer; }
+  std::uint8_t lastKey() const { return FLastKey; }
+
+  // The notifications the main window binds: textChanged (enables saving and undo),
+  // selectionChanged (refreshes the inspector), keyDown and mouseDown.
+
+  // The control's own clipboard and undo keys come here.
+  void cutToClipboard() override { CutToClipboard(); }
+  void copyToClipboard() override { CopyToClipboard(); }
+  void pasteFromClipboard() override { PasteFromClipboard(); }
+  void undo() override { Undo(); }
+  void redo() override { Redo(); }
+
+ protected:
+  void doKeyDown(int& key, platform::ShiftState shift) override;
+  void doKeyPress(char& key) override;
+  void doCompositionStart() override;
+  void doCompositionEnd() override;
+  void doChange() override;
+  void doSelectionChange() override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  // Ends a composition still open, so that what it put into the text is recorded before
+  // anything else moves the caret or changes the text. With handOver the input method
+  // is first asked to commit its text; otherwise the uncommitted text is dropped.
+  void finishComposition(bool handOver);
+  // Whether the selection can be replaced by bytes within the maximum length.
+  bool fits(std::size_t bytes) const;
+
+  bool keyDownSeen_ = false;  // the current key press went through doKeyDown
+  // While a key or input-method event is handled, its changes belong to it; any other
+  // change during a composition ends the composition.
+  bool ownChange_ = false;
+  std::size_t committed_ = 0;  // bytes the open composition has put in at its start
 };
 
 }  // namespace editor

@@ -1,0 +1,284 @@
+// THtmlREdit's editing: its undo records and the keyboard, input-method and clipboard
+// handling that fills them. The rule throughout: a record is pushed only for a change
+// the control is certain to make, and every change the control makes is recorded.
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+
+#include <algorithm>
+
+#include "editor/qt/html_redit.h"
+#include "platform/sjis_codec.h"
+
+namespace editor {
+namespace {
+
+namespace vk = platform::vk;
+
+TUndoRecord makeRecord(std::uint8_t kind, std::size_t position, std::string text) {
+  return {kind, static_cast<std::int32_t>(position), static_cast<std::int32_t>(text.size()),
+          std::move(text)};
+}
+
+// The longest start of text within room bytes that ends on a character boundary (a
+// double-byte character and CR LF stay whole).
+std::size_t fittingLength(std::string_view text, std::size_t room) {
+  std::size_t n = 0;
+  while (n < text.size()) {
+    std::size_t step = text.compare(n, 2, "\r\n") == 0 ? 2 : platform::sjisCharLength(text, n);
+    if (n + step > room) break;
+    n += step;
+  }
+  return n;
+}
+
+// Undo and redo act on the editor through its own operations.
+class EditorTarget final : public UndoTarget {
+ public:
+  explicit EditorTarget(THtmlREdit& e) : e_(e) {}
+  void SelectRange(std::size_t position, std::size_t length) override { e_.select(position, length); }
+  void PlaceCaret(std::size_t position) override { e_.setSelStart(position); }
+  void InsertText(std::string_view text) override { e_.InsertText(text); }
+  void DeleteSelection() override { e_.clearSelection(); }
+  bool BeginBulkEdit(std::size_t length) override { return e_.BeginBulkEdit(length); }
+  void EndBulkEdit() override { e_.EndBulkEdit(); }
+  void Beep() override { platform::RichEdit::beep(); }
+
+ private:
+  THtmlREdit& e_;
+};
+
+}  // namespace
+
+// ---- Recording
+
+void THtmlREdit::PushUndoRecord(const TUndoRecord& record) { FUndoBuffer.PushUndoRecord(record); }
+
+void THtmlREdit::RecordSelection(std::uint8_t kind) {
+  finishComposition(false);
+  PushUndoRecord(makeRecord(kind, selStart(), selText()));
+}
+
+void THtmlREdit::TakeSelection() {
+  finishComposition(false);
+  if (selLength() > 0) RecordSelection(ukReplaced);
+}
+
+void THtmlREdit::RecordInsertion(std::size_t position, std::string_view text) {
+  PushUndoRecord(makeRecord(ukInserted, position, std::string(text)));
+}
+
+void THtmlREdit::InsertText(std::string_view text) {
+  finishComposition(false);
+  if (OnceUpdate) InsertColoredText(text);
+  else replaceSelection(text);
+}
+
+bool THtmlREdit::BeginBulkEdit(std::size_t length) {
+  if (!WantsBulkEdit(Coloring, OnceUpdate, length)) return false;
+  beginUpdate();
+  return true;
+}
+
+void THtmlREdit::EndBulkEdit() { endUpdate(); }
+
+bool THtmlREdit::fits(std::size_t bytes) const {
+  return textLength() - selLength() + bytes <= maxLength();
+}
+
+// ---- Undo
+
+void THtmlREdit::Undo() {
+  finishComposition(false);
+  EditorTarget target(*this);
+  FUndoBuffer.Undo(target);
+}
+
+void THtmlREdit::Redo() {
+  finishComposition(false);
+  EditorTarget target(*this);
+  FUndoBuffer.Redo(target);
+}
+
+void THtmlREdit::SetUndoBufferSize(std::int32_t kilobytes) { FUndoBuffer.SetUndoBufferSize(kilobytes); }
+
+void THtmlREdit::SetImeColors(ColorValue text, ColorValue background) {
+  platform::CompositionColors colors = compositionColors();
+  colors[1] = {text, background, 0};
+  setCompositionColors(colors);
+}
+
+// ---- Clipboard
+
+void THtmlREdit::CopyToClipboard() {
+  if (selLength() > 0) setClipboardText(selText());
+}
+
+void THtmlREdit::CutToClipboard() {
+  finishComposition(false);
+  if (selLength() == 0 || isReadOnly()) return;
+  setClipboardText(selText());
+  RecordSelection(ukDeleted);
+  clearSelection();
+}
+
+void THtmlREdit::PasteFromClipboard() {
+  if (isReadOnly()) return;
+  std::string text;
+  if (!clipboardText(&text)) return;
+  finishComposition(false);
+  // What lies beyond the maximum length would be refused: record only what goes in.
+  std::size_t kept = textLength() - selLength();
+  std::size_t room = maxLength() > kept ? maxLength() - kept : 0;
+  if (text.size() > room) {
+    text.resize(fittingLength(text, room));
+    emit maxLengthReached();
+    if (text.empty() && selLength() == 0) return;
+  }
+  if (selLength() > 0) RecordSelection(ukReplaced);
+  PushUndoRecord(makeRecord(ukInserted, selStart(), text));
+  bool suspended = BeginBulkEdit(text.size());
+  InsertText(text);
+  if (suspended) EndBulkEdit();
+}
+
+// ---- Keyboard
+
+void THtmlREdit::keyPressEvent(QKeyEvent* event) {
+  finishComposition(true);  // a key the input method let through ends its composition
+  keyDownSeen_ = false;
+  ownChange_ = true;
+  platform::RichEdit::keyPressEvent(event);
+  ownChange_ = false;
+}
+
+void THtmlREdit::doKeyDown(int& key, platform::ShiftState shift) {
+  keyDownSeen_ = true;
+  if (key == vk::Insert) {  // never overwrite mode; its clipboard combinations do nothing
+    key = 0;
+    return;
+  }
+  platform::RichEdit::doKeyDown(key, shift);
+  if (key != vk::Back && key != vk::Delete) {
+    FLastKey = 3;
+    return;
+  }
+  FLastKey = 2;
+  if (isReadOnly()) return;
+  const std::size_t caret = caretPosition();
+  if (key == vk::Back) {
+    // Alt+Backspace is the control's undo key. A plain Backspace is recorded when its
+    // character arrives, just before the control deletes.
+    if (!(shift & platform::kAlt) && selLength() == 0 && caret > 0) FLastKey = 0;
+    return;
+  }
+  // Shift+Delete is the cut key: CutToClipboard records it.
+  if ((shift & platform::kShift) && !(shift & platform::kCtrl)) return;
+  if (selLength() > 0) {
+    RecordSelection(ukDeleted);
+  } else if (caret < textLength()) {
+    FLastKey = 1;
+    std::size_t next = model().nextChar(caret);  // both bytes of a double-byte character, CR LF whole
+    PushUndoRecord(makeRecord(ukDeleted, caret, model().text(caret, next - caret)));
+  }
+}
+
+void THtmlREdit::doKeyPress(char& key) {
+  platform::RichEdit::doKeyPress(key);
+  if (!keyDownSeen_) FLastKey = 3;  // a key without a virtual-key code is any other key
+  const auto c = static_cast<unsigned char>(key);
+  if (c == 0 || isReadOnly()) return;
+  if (c == 8) {  // the control now deletes the selection or the character before the caret
+    std::size_t caret = caretPosition();
+    if (selLength() > 0) {
+      RecordSelection(ukDeleted);
+    } else if (caret > 0) {
+      std::size_t prev = model().prevChar(caret);
+      PushUndoRecord(makeRecord(ukDeleted, prev, model().text(prev, caret - prev)));
+    }
+    return;
+  }
+  if (c != 13 && (c < 0x20 || c == 0x7F)) return;  // control characters insert nothing
+  if (FLastKey != 3) {  // not to be recorded, so not to be inserted either
+    key = 0;
+    return;
+  }
+  std::string typed = c == 13 ? std::string("\r\n") : std::string(1, key);
+  if (!fits(typed.size())) {
+    key = 0;
+    emit maxLengthReached();
+    return;
+  }
+  if (selLength() > 0) RecordSelection(ukReplaced);
+  PushUndoRecord(makeRecord(ukInserted, selStart(), std::move(typed)));
+}
+
+// ---- Input method
+
+void THtmlREdit::inputMethodEvent(QInputMethodEvent* event) {
+  ownChange_ = true;
+  platform::RichEdit::inputMethodEvent(event);
+  ownChange_ = false;
+  if (composing()) committed_ = caretPosition() - static_cast<std::size_t>(FCompositionStart);
+}
+
+void THtmlREdit::doCompositionStart() {
+  committed_ = 0;
+  FPending = TUndoRecord{};
+  if (selLength() > 0) FPending = makeRecord(ukDeleted, selStart(), selText());
+  FCompositionStart = static_cast<std::int32_t>(selStart());
+  platform::RichEdit::doCompositionStart();
+}
+
+void THtmlREdit::doCompositionEnd() {
+  if (FPending.Length > 0) PushUndoRecord(FPending);
+  FPending = TUndoRecord{};
+  // Ended by its own event the composition's text ends at the caret; ended from outside,
+  // the caret may have moved, and what it had put in is what it counted.
+  const auto start = static_cast<std::size_t>(FCompositionStart);
+  const std::size_t caret = caretPosition();
+  std::size_t n = ownChange_ ? (caret > start ? caret - start : 0) : committed_;
+  n = std::min(n, textLength() - std::min(start, textLength()));
+  if (n > 0) PushUndoRecord(makeRecord(ukInserted, start, model().text(start, n)));
+  committed_ = 0;
+  platform::RichEdit::doCompositionEnd();
+}
+
+void THtmlREdit::doChange() {
+  if (composing() && !ownChange_) finishComposition(false);
+  platform::RichEdit::doChange();
+}
+
+void THtmlREdit::doSelectionChange() {
+  if (composing() && !ownChange_) finishComposition(false);
+  platform::RichEdit::doSelectionChange();
+}
+
+void THtmlREdit::finishComposition(bool handOver) {
+  if (!composing()) return;
+  if (handOver) QGuiApplication::inputMethod()->commit();
+  if (composing()) {
+    QInputMethodEvent end;  // no preedit, no commit: the composition ends as it stands
+    platform::RichEdit::inputMethodEvent(&end);
+    if (hasFocus()) QGuiApplication::inputMethod()->reset();  // let it forget the rest too
+  }
+}
+
+void THtmlREdit::mousePressEvent(QMouseEvent* event) {
+  finishComposition(true);
+  platform::RichEdit::mousePressEvent(event);
+}
+
+void THtmlREdit::mouseDoubleClickEvent(QMouseEvent* event) {
+  finishComposition(true);
+  platform::RichEdit::mouseDoubleClickEvent(event);
+}
+
+void THtmlREdit::focusOutEvent(QFocusEvent* event) {
+  // The input method follows the focus; what it had not committed is gone.
+  finishComposition(false);
+  platform::RichEdit::focusOutEvent(event);
+}
+
+}  // namespace editor

@@ -1,0 +1,490 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTextCharFormat>
+
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "editor/qt/html_redit.h"
+#include "platform/sjis_codec.h"
+
+using editor::THtmlREdit;
+using editor::TUndoRecord;
+using editor::ukDeleted;
+using editor::ukInserted;
+using editor::ukReplaced;
+using platform::RichEdit;
+using platform::sj;
+
+namespace editor {
+void PrintTo(const TUndoRecord& r, std::ostream* os) {
+  static const char* kinds[] = {"ins", "del", "rep"};
+  *os << (r.Kind < 3 ? kinds[r.Kind] : "?") << "(" << r.Position << "," << r.Length << ",";
+  for (unsigned char c : r.Text) {
+    if (c >= 0x20 && c < 0x7F) *os << c;
+    else *os << "\\x" << std::hex << int(c) << std::dec;
+  }
+  *os << ")";
+}
+}  // namespace editor
+
+namespace {
+
+int beeps = 0;
+void countBeep() { ++beeps; }
+
+TUndoRecord rec(std::uint8_t kind, std::int32_t pos, const std::string& text) {
+  return {kind, pos, static_cast<std::int32_t>(text.size()), text};
+}
+
+struct Editor : ::testing::Test {
+  THtmlREdit e;
+  RichEdit::BeepHook oldBeep = nullptr;
+
+  void SetUp() override {
+    beeps = 0;
+    oldBeep = RichEdit::setBeepHook(&countBeep);
+    e.setFont(QFont("IPAGothic", 11));
+    e.resize(500, 300);
+    e.show();
+    e.activateWindow();
+    e.setFocus();
+    QApplication::processEvents();
+  }
+  void TearDown() override { RichEdit::setBeepHook(oldBeep); }
+
+  void key(int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, qtKey, mods, text);
+    QApplication::sendEvent(&e, &press);
+  }
+  void type(const QString& s) {
+    for (QChar c : s) key(c.toUpper().unicode(), Qt::NoModifier, QString(c));
+  }
+  void ime(const QString& preedit, const QString& commit = {},
+           const QList<QInputMethodEvent::Attribute>& attrs = {}) {
+    QInputMethodEvent ev(preedit, attrs);
+    if (!commit.isNull()) ev.setCommitString(commit);
+    QApplication::sendEvent(&e, &ev);
+  }
+  void click(std::size_t pos) {
+    QPoint p = e.pointOfPosition(pos) + QPoint(1, 3);
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent ev(t, QPointF(p), e.viewport()->mapToGlobal(QPointF(p)), Qt::LeftButton,
+                     t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(e.viewport(), &ev);
+    }
+  }
+  // A fresh editor state: text, selection, no records.
+  void start(const std::string& text, std::size_t anchor, std::size_t caret) {
+    e.setText(text);
+    e.ClearUndo();
+    e.setSelection(anchor, caret);
+  }
+  std::vector<TUndoRecord> records() const {
+    std::vector<TUndoRecord> out;
+    const editor::UndoBuffer& b = e.undoBuffer();
+    for (std::size_t at = 0; at < b.undoEnd();) {
+      out.push_back(b.recordAt(at));
+      at += editor::UndoBuffer::kFrameBytes + static_cast<std::size_t>(out.back().Length);
+    }
+    return out;
+  }
+  std::string text() const { return std::string(e.text()); }
+  void undoAll() {
+    while (e.UndoState() == 2 || e.UndoState() == 3) e.Undo();
+  }
+  void redoAll() {
+    while (e.UndoState() == 1 || e.UndoState() == 2) e.Redo();
+  }
+};
+
+}  // namespace
+
+// Each key's records, and that undoing them restores the text in the given number of
+// steps and redoing them makes the keyed text again.
+TEST_F(Editor, KeysAreRecorded) {
+  const std::string nA = sj("ンあ");  // 83 93 82 A0: the first trail byte could be a lead
+  struct Case {
+    const char* what;
+    std::string text;
+    std::size_t anchor, caret;
+    int qtKey;
+    Qt::KeyboardModifiers mods;
+    QString keyText;
+    std::string after;
+    std::vector<TUndoRecord> records;
+    int undoSteps;
+    int lastKey;
+  } cases[] = {
+      {"type", "xy", 1, 1, 'A', {}, "a", "xay", {rec(ukInserted, 1, "a")}, 1, 3},
+      {"type over a selection", "abcd", 1, 3, 'X', {}, "x", "axd",
+       {rec(ukReplaced, 1, "bc"), rec(ukInserted, 1, "x")}, 1, 3},
+      {"Enter", "ab", 1, 1, Qt::Key_Return, {}, "\r", "a\r\nb", {rec(ukInserted, 1, "\r\n")}, 1, 3},
+      {"half-width kana", "ab", 1, 1, 0, {}, QString::fromUtf8("ｱ"), "a\xB1" "b",
+       {rec(ukInserted, 1, "\xB1")}, 1, 3},
+      {"Backspace after CR LF", "ab\r\ncd", 4, 4, Qt::Key_Backspace, {}, "\b", "abcd",
+       {rec(ukDeleted, 2, "\r\n")}, 1, 0},
+      {"Delete before CR LF", "ab\r\ncd", 2, 2, Qt::Key_Delete, {}, {}, "abcd",
+       {rec(ukDeleted, 2, "\r\n")}, 1, 1},
+      {"Backspace after a double-byte character", nA, 4, 4, Qt::Key_Backspace, {}, "\b",
+       sj("ン"), {rec(ukDeleted, 2, sj("あ"))}, 1, 0},
+      {"Backspace after a single byte", sj("ン") + "a", 3, 3, Qt::Key_Backspace, {}, "\b",
+       sj("ン"), {rec(ukDeleted, 2, "a")}, 1, 0},
+      {"Delete of a double-byte character", "a" + nA, 1, 1, Qt::Key_Delete, {}, {},
+       "a" + sj("あ"), {rec(ukDeleted, 1, sj("ン"))}, 1, 1},
+      {"Backspace at the start", "ab", 0, 0, Qt::Key_Backspace, {}, "\b", "ab", {}, 0, 2},
+      {"Delete at the end", "ab", 2, 2, Qt::Key_Delete, {}, {}, "ab", {}, 0, 2},
+      {"Backspace over a selection", "abcd", 3, 1, Qt::Key_Backspace, {}, "\b", "ad",
+       {rec(ukDeleted, 1, "bc")}, 1, 2},
+      {"Delete over a selection", "abcd", 1, 3, Qt::Key_Delete, {}, {}, "ad",
+       {rec(ukDeleted, 1, "bc")}, 1, 2},
+      {"Ctrl+H deletes like Backspace", "ab", 2, 2, 'H', Qt::ControlModifier, "\b", "a",
+       {rec(ukDeleted, 1, "b")}, 1, 3},
+      {"Shift+Delete cuts once", "abcd", 1, 3, Qt::Key_Delete, Qt::ShiftModifier, {}, "ad",
+       {rec(ukDeleted, 1, "bc")}, 1, 2},
+      {"Ctrl+X", "abcd", 1, 3, 'X', Qt::ControlModifier, {}, "ad", {rec(ukDeleted, 1, "bc")}, 1, 3},
+      {"Escape", "ab", 1, 1, Qt::Key_Escape, {}, QString(QChar(27)), "ab", {}, 0, 3},
+      {"Insert", "ab", 1, 1, Qt::Key_Insert, {}, {}, "ab", {}, 0, 2},
+      {"double-byte without composition", "ab", 1, 1, 0, {}, QString::fromUtf8("漢"),
+       "a" + sj("漢") + "b", {rec(ukInserted, 1, sj("漢"))}, 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    start(c.text, c.anchor, c.caret);
+    // A Delete at the end first: it records nothing and leaves FLastKey 2.
+    e.setSelStart(c.text.size());
+    key(Qt::Key_Delete);
+    ASSERT_EQ(e.lastKey(), 2);
+    e.setSelection(c.anchor, c.caret);
+    key(c.qtKey, c.mods, c.keyText);
+    EXPECT_EQ(text(), c.after);
+    EXPECT_EQ(records(), c.records);
+    EXPECT_EQ(e.lastKey(), c.lastKey);
+    for (int i = 0; i < c.undoSteps; ++i) e.Undo();
+    EXPECT_EQ(text(), c.text);
+    EXPECT_LE(e.UndoState(), 1);
+    redoAll();
+    EXPECT_EQ(text(), c.after);
+  }
+  EXPECT_EQ(beeps, 0);
+}
+
+TEST_F(Editor, TypeUndoRedoKeepsTheCaret) {
+  start("xy", 1, 1);
+  type("a");
+  key('Z', Qt::ControlModifier);
+  EXPECT_EQ(text(), "xy");
+  EXPECT_EQ(e.caretPosition(), 1u);
+  key('Y', Qt::ControlModifier);
+  EXPECT_EQ(text(), "xay");
+  EXPECT_EQ(e.selStart(), 1u);  // before the character again
+  EXPECT_EQ(e.selLength(), 0u);
+  key(Qt::Key_Backspace, Qt::AltModifier, "\b");  // the other undo key
+  EXPECT_EQ(text(), "xy");
+  EXPECT_EQ(records().size(), 1u);
+}
+
+TEST_F(Editor, NothingToUndoOrRedoBeeps) {
+  struct Case {
+    int state;
+    bool undo;
+  } cases[] = {{0, true}, {0, false}, {1, true}, {3, false}};
+  for (const Case& c : cases) {
+    start("ab", 2, 2);
+    if (c.state > 0) type("c");
+    if (c.state == 1) e.Undo();
+    ASSERT_EQ(e.UndoState(), c.state);
+    std::string before = text();
+    beeps = 0;
+    if (c.undo) e.Undo();
+    else e.Redo();
+    EXPECT_EQ(beeps, 1) << c.state << c.undo;
+    EXPECT_EQ(text(), before);
+    EXPECT_EQ(e.UndoState(), c.state);
+  }
+}
+
+TEST_F(Editor, TypingAfterTwoUndosDropsTheRedo) {
+  start("", 0, 0);
+  type("abc");
+  e.Undo();
+  e.Undo();
+  ASSERT_EQ(e.UndoState(), 2);
+  type("x");
+  EXPECT_EQ(text(), "ax");
+  EXPECT_EQ(e.UndoState(), 3);
+  e.Redo();
+  EXPECT_EQ(beeps, 1);
+  EXPECT_EQ(records(), (std::vector<TUndoRecord>{rec(ukInserted, 0, "a"), rec(ukInserted, 1, "x")}));
+}
+
+TEST_F(Editor, EscapeLeavesTheLastChangeToUndo) {
+  start("", 0, 0);
+  type("ab");
+  key(Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+  e.Undo();
+  EXPECT_EQ(text(), "a");
+}
+
+TEST_F(Editor, InsertKeyIsSwallowed) {
+  QClipboard* cb = QGuiApplication::clipboard();
+  cb->setText("clip");
+  int keyDowns = 0;
+  QObject::connect(&e, &RichEdit::keyDown, [&](int&, platform::ShiftState) { ++keyDowns; });
+  start("abc", 1, 2);
+  for (Qt::KeyboardModifiers m : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier),
+                                  Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+    key(Qt::Key_Insert, m);
+    type("");
+  }
+  EXPECT_EQ(keyDowns, 0);
+  EXPECT_EQ(text(), "abc");
+  EXPECT_EQ(cb->text(), "clip");
+  EXPECT_EQ(e.UndoState(), 0);
+  type("x");  // still insert mode: the selection is replaced, nothing overwritten
+  EXPECT_EQ(text(), "axc");
+  key(Qt::Key_Left);
+  type("y");
+  EXPECT_EQ(text(), "ayxc");
+}
+
+TEST_F(Editor, ClipboardIsRecorded) {
+  QClipboard* cb = QGuiApplication::clipboard();
+  start("a" + sj("漢字") + "b", 1, 5);
+  key('C', Qt::ControlModifier);
+  EXPECT_EQ(cb->text(), QString::fromUtf8("漢字"));
+  EXPECT_EQ(e.UndoState(), 0);
+  key('X', Qt::ControlModifier);
+  EXPECT_EQ(text(), "ab");
+  e.setSelection(0, 1);
+  key('V', Qt::ControlModifier);
+  EXPECT_EQ(text(), sj("漢字") + "b");
+  EXPECT_EQ(records(), (std::vector<TUndoRecord>{rec(ukDeleted, 1, sj("漢字")), rec(ukReplaced, 0, "a"),
+                                                 rec(ukInserted, 0, sj("漢字"))}));
+  cb->clear();
+  e.PasteFromClipboard();
+  e.setSelection(0, 0);
+  e.CutToClipboard();
+  EXPECT_EQ(records().size(), 3u);
+
+  // A character without a Shift_JIS form is pasted as one substitute, with a beep.
+  cb->setText(QString::fromUtf8("x😀\ny"));
+  e.setSelStart(0);
+  e.PasteFromClipboard();
+  const std::string pasted = "x" + std::string(RichEdit::kSubstitute) + "\r\ny";
+  EXPECT_EQ(text(), pasted + sj("漢字") + "b");
+  EXPECT_EQ(records().back(), rec(ukInserted, 0, pasted));
+  EXPECT_EQ(beeps, 1);
+  EXPECT_TRUE(platform::isValidSjis(text()));
+}
+
+TEST_F(Editor, PasteAtTheMaximumLengthRecordsWhatWentIn) {
+  start("abc", 3, 3);
+  e.setMaxLength(6);
+  QGuiApplication::clipboard()->setText(QString::fromUtf8("xy漢z"));
+  e.PasteFromClipboard();
+  EXPECT_EQ(text(), "abcxy");  // the double-byte character would not fit whole
+  EXPECT_EQ(records(), (std::vector<TUndoRecord>{rec(ukInserted, 3, "xy")}));
+  type("q");
+  EXPECT_EQ(text(), "abcxyq");
+  type("r");
+  EXPECT_EQ(text(), "abcxyq");
+  undoAll();
+  EXPECT_EQ(text(), "abc");
+}
+
+TEST_F(Editor, LongPastesSuspendRedrawing) {
+  struct Case {
+    bool coloring, onceUpdate;
+    std::size_t length;
+    bool suspended;
+  } cases[] = {{true, false, 200, false}, {true, false, 201, true}, {true, true, 3, true},
+               {false, false, 201, false}};
+  std::vector<bool> seen;
+  QObject::connect(&e, &RichEdit::textChanged, [&] { seen.push_back(e.updatesSuspended()); });
+  for (const Case& c : cases) {
+    e.SetColoring(c.coloring);
+    e.OnceUpdate = c.onceUpdate;
+    start("", 0, 0);
+    QGuiApplication::clipboard()->setText(QString(static_cast<qsizetype>(c.length), QLatin1Char('p')));
+    seen.clear();
+    key('V', Qt::ControlModifier);
+    ASSERT_EQ(text().size(), c.length);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), c.suspended) << c.length << " " << c.onceUpdate;
+    EXPECT_FALSE(e.updatesSuspended());
+  }
+}
+
+TEST_F(Editor, RecordedReplacementUndoesInOneStep) {
+  e.OnceUpdate = true;
+  start("x<b>y", 1, 4);
+  std::size_t p = e.selStart();
+  const std::string tag = "<a href=\"u\">";
+  e.TakeSelection();
+  e.InsertText(tag);
+  e.RecordInsertion(p, tag);
+  ASSERT_EQ(text(), "x" + tag + "y");
+  EXPECT_EQ(e.model().style(e.model().styleAt(2)).color, e.TagColor);  // coloured as inserted
+  e.Undo();
+  EXPECT_EQ(text(), "x<b>y");
+  e.Redo();
+  EXPECT_EQ(text(), "x" + tag + "y");
+}
+
+TEST_F(Editor, CompositionReplacingASelectionUndoesInTwoSteps) {
+  start("ab" + sj("漢") + "cd", 2, 4);
+  ime(QString::fromUtf8("かん"));
+  ime(QString::fromUtf8("感"));
+  EXPECT_EQ(e.UndoState(), 0);  // nothing recorded while composing
+  ime({}, QString::fromUtf8("感じ"));
+  EXPECT_EQ(text(), "ab" + sj("感じ") + "cd");
+  EXPECT_EQ(records(), (std::vector<TUndoRecord>{rec(ukDeleted, 2, sj("漢")), rec(ukInserted, 2, sj("感じ"))}));
+  e.Undo();
+  EXPECT_EQ(text(), "abcd");
+  e.Undo();
+  EXPECT_EQ(text(), "ab" + sj("漢") + "cd");
+  redoAll();
+  EXPECT_EQ(text(), "ab" + sj("感じ") + "cd");
+
+  // Cancelled over a selection: only the deletion remains; composed without a
+  // representable form: the substitute, with a beep.
+  start("abcd", 1, 3);
+  ime(QString::fromUtf8("x"));
+  ime({});
+  EXPECT_EQ(records(), (std::vector<TUndoRecord>{rec(ukDeleted, 1, "bc")}));
+  ime({}, QString::fromUtf8("😀"));
+  EXPECT_EQ(text(), "a" + std::string(RichEdit::kSubstitute) + "d");
+  EXPECT_EQ(beeps, 1);
+}
+
+TEST_F(Editor, ClickDuringACompositionEndsItFirst) {
+  start("abcdef", 1, 1);
+  ime({}, QString::fromUtf8("あ"));  // a finished composition
+  ime(QString::fromUtf8("い"));      // and an open one
+  click(6);
+  EXPECT_FALSE(e.composing());
+  std::size_t at = e.caretPosition();
+  ASSERT_GT(at, 3u);
+  ime({}, QString::fromUtf8("う"));
+  std::string want = "a" + sj("あ") + "bcdef";
+  EXPECT_EQ(text(), want.insert(at, sj("う")));
+  EXPECT_EQ(records().size(), 2u);
+  undoAll();
+  EXPECT_EQ(text(), "abcdef");
+}
+
+TEST_F(Editor, ImeColoursPaintTheClauseBeingConverted) {
+  platform::CompositionColors before = e.compositionColors();
+  e.SetImeColors(0x00FFFF, 0x00FF00);  // yellow on green
+  platform::CompositionColors after = e.compositionColors();
+  EXPECT_EQ(after[1].text, 0x00FFFFu);
+  EXPECT_EQ(after[1].background, 0x00FF00u);
+  EXPECT_EQ(after[1].effects, 0u);
+  for (int i : {0, 2, 3}) {
+    EXPECT_EQ(after[i].text, before[i].text);
+    EXPECT_EQ(after[i].background, before[i].background);
+    EXPECT_EQ(after[i].effects, before[i].effects);
+  }
+  start("ab", 2, 2);
+  QTextCharFormat f;
+  f.setBackground(Qt::blue);
+  ime(QString::fromUtf8("変換中"), {}, {{QInputMethodEvent::TextFormat, 0, 3, f}});
+  QImage img = e.viewport()->grab().toImage();
+  int green = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) green += img.pixelColor(x, y) == QColor(0, 255, 0);
+  EXPECT_GT(green, 100);
+  ime({});
+}
+
+TEST_F(Editor, UndoBufferSizeIsClamped) {
+  e.SetUndoBufferSize(2000);
+  EXPECT_EQ(e.undoBuffer().bufferSize(), 1024);
+  EXPECT_GE(e.undoBuffer().capacity(), 1024u * 1024u);
+}
+
+// Long random editing, with the keys, the clipboard, the input method and recorded
+// replacements mixed: undoing everything gives back the first text byte for byte, and
+// redoing everything the last.
+TEST_F(Editor, RandomEditingUndoesToTheStartAndRedoesToTheEnd) {
+  const std::vector<QString> pieces = {
+      "a", "<", ">", "=", "\"", " ", QString::fromUtf8("漢字"), QString::fromUtf8("ｶﾅ"),
+      "\n", "\r\n", "&amp;", QString::fromUtf8("ン"), QString::fromUtf8("😀"), "<p class=\"x\">"};
+  QClipboard* cb = QGuiApplication::clipboard();
+  for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+    auto randomText = [&] {
+      QString s;
+      for (std::size_t i = 0, n = 1 + pick(4); i < n; ++i) s += pieces[pick(pieces.size())];
+      return s;
+    };
+    e.SetColoring(seed % 3 != 0);
+    e.OnceUpdate = seed % 2 == 0;
+    const std::string original = "<html>\r\n" + sj("本文ンあ") + "\r\n</html>";
+    start(original, 0, 0);
+    for (int step = 0; step < 500; ++step) {
+      std::size_t len = e.textLength();
+      switch (pick(17)) {
+        case 0: case 1: case 2: {
+          QChar c(u"ab< =\"x"[pick(7)]);
+          key(c.toUpper().unicode(), Qt::NoModifier, QString(c));
+          break;
+        }
+        case 3: key(Qt::Key_Return, Qt::NoModifier, "\r"); break;
+        case 4: key(Qt::Key_Backspace, Qt::NoModifier, "\b"); break;
+        case 5: key(Qt::Key_Delete); break;
+        case 6: e.setSelection(pick(len + 1), pick(len + 1)); break;
+        case 7: e.setSelStart(pick(len + 1)); break;
+        case 8:
+          cb->setText(randomText());
+          if (pick(2)) key('V', Qt::ControlModifier);
+          else e.PasteFromClipboard();
+          break;
+        case 9:
+          if (pick(2)) key('X', Qt::ControlModifier);
+          else key(Qt::Key_Delete, Qt::ShiftModifier);
+          break;
+        case 10: case 11: {  // composing, finished or left open for the next step
+          for (std::size_t i = 0, n = pick(3); i < n; ++i) ime(randomText());
+          std::size_t end = pick(4);
+          if (end == 0) ime({}, randomText());
+          else if (end == 1) ime({});
+          else if (end == 2) ime(randomText(), randomText());  // part committed, still open
+          break;
+        }
+        case 12: {
+          std::size_t p = e.selStart();
+          std::string t = RichEdit::fromUserText(randomText());
+          e.TakeSelection();
+          e.InsertText(t);
+          e.RecordInsertion(p, t);
+          break;
+        }
+        case 13: key('Z', Qt::ControlModifier); break;
+        case 14: e.Redo(); break;
+        case 15: key(0, Qt::NoModifier, QString::fromUtf8(pick(2) ? "あ" : "ｱ")); break;
+        case 16: if (len > 0) click(pick(len)); break;
+      }
+    }
+    ime({});
+    type("z");  // the last change is recorded: nothing beyond it to redo
+    ASSERT_EQ(e.UndoState(), 3);
+    const std::string final = text();
+    ASSERT_TRUE(platform::isValidSjis(final));
+    undoAll();
+    ASSERT_EQ(text(), original);
+    redoAll();
+    ASSERT_EQ(text(), final);
+  }
+}
