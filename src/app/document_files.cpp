@@ -138,11 +138,6 @@ DocumentText ReadDocumentFile(const std::string& path, std::uint8_t kanjiRead) {
   return result;
 }
 
-std::string UnrepresentableNameMessage(std::string_view osName) {
-  return sj("\r\nファイル名に Shift_JIS で表せない文字が含まれているため、使えません。\r\n") +
-         platform::utf8ToSjis(osName);
-}
-
 // ---- Long names ---------------------------------------------------------------------
 
 namespace {

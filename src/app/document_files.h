@@ -76,9 +76,6 @@ DocumentText ReadDocumentFile(const std::string& path, std::uint8_t kanjiRead);
 // The size check alone, before anything is created for the file.
 void CheckDocumentSize(const std::string& path);
 
-// The message shown for a file name that has no Shift_JIS form (osName: UTF-8).
-std::string UnrepresentableNameMessage(std::string_view osName);
-
 // Every component of an absolute path as its directory spells it: an exact match keeps
 // its spelling, a name that matches only without regard to ASCII case takes the
 // directory's (the first such entry in byte order when there are several), and a

@@ -469,6 +469,7 @@ void THTMLMainForm::FormShow() {
     }
     if (!platform::folderExists(platform::folderPart(argument)) || !platform::fileExists(argument))
       continue;
+    if (refusedAsTooLarge(argument)) continue;
     NewDocument(LongPathName(argument));
     LoadDocumentFile(Program.CurrentEditor, argument, "Write");
   }
@@ -581,18 +582,6 @@ void THTMLMainForm::About1Click(QObject*) {
 
 // ---- Commands whose subsystems fill them in -------------------------------------------
 
-void THTMLMainForm::NewFilebtmClick(QObject*) {}
-void THTMLMainForm::OpenbtmClick(QObject*) {}
-void THTMLMainForm::SavebtmClick(QObject*) {}
-void THTMLMainForm::SaveAs1Click(QObject*) {}
-void THTMLMainForm::AllSaveMItemClick(QObject*) {}
-void THTMLMainForm::ClosebtmClick(QObject*) {}
-void THTMLMainForm::AllCloseMItemClick(QObject*) {}
-void THTMLMainForm::RichEditPcChange(QObject*) {}
-void THTMLMainForm::InsertMItemClick(QObject*) {}
-void THTMLMainForm::KJISS2Click(QObject*) {}
-void THTMLMainForm::KA2Click(QObject*) {}
-void THTMLMainForm::DropAccept1Dropped(QObject*) {}
 void THTMLMainForm::CutbtmClick(QObject*) {}
 void THTMLMainForm::UndobtnClick(QObject*) {}
 void THTMLMainForm::SelectAllMenuClick(QObject*) {}
@@ -612,24 +601,11 @@ void THTMLMainForm::KS2Click(QObject*) {}
 void THTMLMainForm::K9Click(QObject*) {}
 void THTMLMainForm::K11Click(QObject*) {}
 void THTMLMainForm::KF1Click(QObject*) {}
-void THTMLMainForm::WordWrapMenuClick(QObject*) {}
-void THTMLMainForm::FeelHelpClick(QObject*) {}
 void THTMLMainForm::SelAll1PropPMItemClick(QObject*) {}
 void THTMLMainForm::ToolItemClick(QObject*) {}
-void THTMLMainForm::HistItemClick(QObject*) {}
-void THTMLMainForm::File1Click(QObject*) {}
 
 void THTMLMainForm::CreateInspectorRows() {}
 void THTMLMainForm::ReadTagFile() {}
 void THTMLMainForm::BuildTagPalette() {}
-void THTMLMainForm::RebuildMenu(const std::string&) {}
-editor::THtmlREdit* THTMLMainForm::NewDocument(const std::string&) { return nullptr; }
-std::string THTMLMainForm::LongPathName(const std::string& path) { return path; }
-void THTMLMainForm::LoadDocumentFile(editor::THtmlREdit*, const std::string&, const std::string&) {}
-int THTMLMainForm::AskSaveChanges(editor::THtmlREdit*) { return AnswerNone; }
-bool THTMLMainForm::SaveDocument(const std::string&, int, const std::string&, std::uint8_t) {
-  return false;
-}
-std::string THTMLMainForm::FileNameOf(editor::THtmlREdit*) { return {}; }
 
 }  // namespace app

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "app/key_file.h"
 #include "app/qt/program_state.h"
 #include "app/settings.h"
+#include "platform/virtual_keys.h"
 #include "support/qt/drop_accept.h"
 #include "support/qt/split_panel.h"
 
@@ -163,6 +165,19 @@ class THTMLMainForm : public QWidget, public PlacementHost {
                             std::uint8_t kanjiCode);
   virtual std::string FileNameOf(editor::THtmlREdit* editor);
 
+  // The editors' notifications: text changed, selection changed (the inspector's
+  // refresh), key down and mouse down.
+  void RichEdit1Change(QObject* Sender);
+  void RichEdit1SelectionChange(QObject* Sender);
+  void Richedit1OnKeyDown(QObject* Sender, int& Key, platform::ShiftState Shift);
+  void Richedit1MouseDown(QObject* Sender);
+  void ClearInspector();
+  // Enables Cut and Copy for a control: a document editor by its selection, an
+  // inspector row editor always; any other control changes nothing.
+  void UpdateCutCopy(QObject* control);
+  // Sets a main-menu item's shortcut from the key file's lines.
+  void ApplyMenuShortCut(QAction* item, const TKeyFile& list);
+
  protected:
   void showEvent(QShowEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
@@ -173,6 +188,26 @@ class THTMLMainForm : public QWidget, public PlacementHost {
   void createSpeedButtons();
   void createMenus();
   void attachPopup(QWidget* control, QMenu* menu);
+
+  // Documents (documents.cpp).
+  void writeSettings();
+  // The Open command after its dialog: the already-open question, then a new document
+  // with the file read into it. Nothing is made for a file too large to hold.
+  void openDocument(const std::string& name, const std::string& file);
+  bool refusedAsTooLarge(const std::string& file);
+  // Shows the file dialog; false when cancelled or the name cannot be held.
+  bool askFileName(bool save, const std::string& preset, int filterIndex, std::string& chosen);
+  void destroyDocumentSheet(int index);
+  void setTabCaption(int index, const std::string& fileName);
+  void afterLastDocumentClosed();
+  // Menus (menus.cpp).
+  void rebuildToolMenu();
+  void rebuildTemplateMenu();
+  void rebuildHistoryMenu();
+  void rebuildTagMenus();
+  void rebuildShortcuts();
+  int TagPageCount() const;
+  QObject* shortcutRefresher_ = nullptr;
 
   std::vector<std::string> arguments_;
   TAligner* formAligner_;

@@ -23,6 +23,14 @@ struct ProgramState {
   // The active document: its index in DocumentList (-1 when none is open) and editor.
   int CurrentIndex = -1;
   editor::THtmlREdit* CurrentEditor = nullptr;
+  // Whether the editors' change notification may enable Save and Undo: off while a text
+  // is loaded into an editor or the wrapping is switched.
+  bool ChangeNotify = false;
+
+  // The inspector's refresh runs its analysis only when asked to (InspectRequest), and
+  // writes an edited value back on leaving a row editor only while ExitRewrite is set.
+  bool InspectRequest = false;
+  bool ExitRewrite = true;
 };
 
 }  // namespace app

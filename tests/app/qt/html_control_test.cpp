@@ -238,11 +238,6 @@ TEST_F(MainForm, MenusShowTheReadingAndWritingCodesAndTheWordWrap) {
                                          item->objectName() == QLatin1String(c.writeItem))
             << item->objectName().toStdString();
     EXPECT_EQ(form->WordWrapMenu->isChecked(), c.wrapped);
-    // Choosing an item leaves its check mark to the command.
-    form->WordWrapMenu->trigger();
-    form->KJISS1->trigger();
-    EXPECT_EQ(form->WordWrapMenu->isChecked(), c.wrapped);
-    EXPECT_FALSE(form->KJISS1->isChecked());
   }
 }
 

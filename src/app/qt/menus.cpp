@@ -1,0 +1,288 @@
+// The menus built at run time (tools, templates, file history, tag pages), the
+// shortcuts from the key file, the enabling of menu items when a menu opens, the word
+// wrap switch and the help menu.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolButton>
+
+#include "app/file_history.h"
+#include "app/key_file.h"
+#include "app/qt/html_control.h"
+#include "platform/paths.h"
+#include "platform/qt/error_report.h"
+#include "platform/qt/help.h"
+#include "platform/qt/sjis_qt.h"
+#include "platform/shortcut_keys.h"
+#include "platform/sjis_codec.h"
+#include "support/qt/message_box.h"
+
+namespace app {
+
+using editor::THtmlREdit;
+
+namespace {
+
+// The number a built item carries: the index of its entry in the list it was built from.
+constexpr const char* kTag = "Tag";
+
+// Removes an item; it is deleted once the event that may have come from it is over.
+void discard(QMenu* menu, QAction* item) {
+  menu->removeAction(item);
+  if (QMenu* sub = item->menu()) sub->deleteLater();
+  item->deleteLater();
+}
+
+// The items of the main menu down to the third level: the top menus, their items, and
+// the items of their submenus.
+std::vector<QAction*> mainMenuItems(QMenuBar* bar) {
+  std::vector<QAction*> items;
+  for (QAction* top : bar->actions()) {
+    items.push_back(top);
+    if (!top->menu()) continue;
+    for (QAction* item : top->menu()->actions()) {
+      items.push_back(item);
+      if (!item->menu()) continue;
+      for (QAction* sub : item->menu()->actions()) items.push_back(sub);
+    }
+  }
+  return items;
+}
+
+bool handledBy(QObject* control, const char* handler) {
+  return control->property("OnClick").toByteArray() == handler;
+}
+
+// The menu whose item `item` is, as its opening would see it: the submenu or top menu.
+QMenu* parentMenuOf(QAction* item, QMenuBar* bar) {
+  for (QAction* top : bar->actions()) {
+    QMenu* m = top->menu();
+    if (!m) continue;
+    for (QAction* a : m->actions()) {
+      if (a == item) return m;
+      if (a->menu() && a->menu()->actions().contains(item)) return a->menu();
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// A shortcut reaches its command as if its menus had been opened on the way: the
+// opening handlers of the menus above the item run first, so that the item is enabled
+// as the documents now allow before the shortcut is matched.
+class ShortcutRefresher : public QObject {
+ public:
+  explicit ShortcutRefresher(THTMLMainForm* form) : QObject(form), form_(form) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::ShortcutOverride) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != form_) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    int combination = key->keyCombination().toCombined();
+    QKeySequence pressed(combination), plain(combination & ~platform::qtmod::Keypad);
+    for (QAction* item : mainMenuItems(form_->MainMenu1)) {
+      if (item->shortcut().isEmpty() || (item->shortcut() != pressed && item->shortcut() != plain))
+        continue;
+      std::vector<QMenu*> chain;
+      for (QMenu* m = parentMenuOf(item, form_->MainMenu1); m;
+           m = parentMenuOf(m->menuAction(), form_->MainMenu1))
+        chain.insert(chain.begin(), m);
+      for (QMenu* m : chain)
+        if (handledBy(m, "File1Click")) platform::guarded([&] { form_->File1Click(m); });
+      break;
+    }
+    return false;
+  }
+
+ private:
+  THTMLMainForm* form_;
+};
+
+// ---- Building ----------------------------------------------------------------------
+
+void THTMLMainForm::RebuildMenu(const std::string& kind) {
+  if (kind == "Tool") rebuildToolMenu();
+  else if (kind == "Templete") rebuildTemplateMenu();
+  else if (kind == "History") rebuildHistoryMenu();
+  else if (kind == "Tags") rebuildTagMenus();
+  else if (kind == "ShortCut") rebuildShortcuts();
+}
+
+void THTMLMainForm::rebuildToolMenu() {
+  const StringList& titles = Program.lists.ToolTitles;
+  ToolBarMItem->setVisible(titles.Count() > 0);
+  while (!ToolsMenu->actions().isEmpty() && ToolsMenu->actions().front() != ToolBarMItem)
+    discard(ToolsMenu, ToolsMenu->actions().front());
+  for (int i = titles.Count() - 1; i >= 0; --i) {
+    auto* item = new QAction(platform::toQString(titles[i]), ToolsMenu);
+    item->setObjectName(QStringLiteral("ToolItem%1").arg(i));
+    item->setProperty(kTag, i);
+    bindClick(item, "ToolItemClick");
+    ToolsMenu->insertAction(ToolsMenu->actions().value(0), item);
+  }
+}
+
+void THTMLMainForm::rebuildTemplateMenu() {
+  const StringList& names = Program.lists.TemplateNames;
+  while (!TempMItem->actions().isEmpty()) discard(TempMItem, TempMItem->actions().front());
+  for (int i = names.Count() - 1; i >= 0; --i) {
+    auto* item = new QAction(platform::toQString(names[i]), TempMItem);
+    item->setObjectName(QStringLiteral("TemplateItem%1").arg(i));
+    item->setProperty(kTag, i);
+    bindClick(item, "ToolItemClick");
+    TempMItem->insertAction(TempMItem->actions().value(0), item);
+  }
+}
+
+void THTMLMainForm::rebuildHistoryMenu() {
+  const StringList& history = Program.lists.HistoryList;
+  QList<QAction*> items = File1->actions();
+  for (qsizetype p = items.indexOf(HistStartMBar) + 1; p < items.size() && items[p] != HistEndMBar; ++p)
+    discard(File1, items[p]);
+  HistStartMBar->setVisible(history.Count() > 0);
+  for (int i = 0; i < history.Count(); ++i) {
+    auto* item = new QAction(platform::toQString(HistoryCaption(i, history[i])), File1);
+    item->setObjectName(QStringLiteral("HistItem%1").arg(i));
+    item->setProperty(kTag, i);
+    bindClick(item, "HistItemClick");
+    File1->insertAction(HistEndMBar, item);
+  }
+}
+
+// The live tag set's page count; its pages bring their submenus with them.
+int THTMLMainForm::TagPageCount() const { return 0; }
+
+void THTMLMainForm::rebuildTagMenus() {
+  while (!TagMenuItem->actions().isEmpty() && TagMenuItem->actions().front() != TagBarMItem)
+    discard(TagMenuItem, TagMenuItem->actions().front());
+  while (!PopTagsMItem->actions().isEmpty()) discard(PopTagsMItem, PopTagsMItem->actions().front());
+  TagBarMItem->setVisible(TagPageCount() > 0);
+}
+
+void THTMLMainForm::rebuildShortcuts() {
+  if (!shortcutRefresher_) {
+    shortcutRefresher_ = new ShortcutRefresher(this);
+    qApp->installEventFilter(shortcutRefresher_);
+  }
+  TKeyFile keys =
+      TKeyFile::Read(platform::toOsPath(Program.ProgramFolder + settings().KeyFile));
+  // A bad value ends the rebuild there; the items before it keep their new shortcuts.
+  for (QAction* item : mainMenuItems(MainMenu1)) ApplyMenuShortCut(item, keys);
+}
+
+void THTMLMainForm::ApplyMenuShortCut(QAction* item, const TKeyFile& list) {
+  std::string name = BehaviourName(platform::fromQString(item->text()));
+  int combination = platform::qtKeyCombinationFromShortcut(list.ShortcutOf(name));
+  item->setShortcut(combination ? QKeySequence(QKeyCombination::fromCombined(combination))
+                                : QKeySequence());
+}
+
+// ---- Commands ------------------------------------------------------------------------
+
+void THTMLMainForm::HistItemClick(QObject* Sender) {
+  int index = Sender->property(kTag).toInt();
+  if (index < 0 || index >= Program.lists.HistoryList.Count()) return;
+  std::string f = Program.lists.HistoryList[index];
+  if (!platform::fileExists(f)) {
+    support::MessageBoxOver(this, platform::sj("\r\n指定したファイルが存在しません"),
+                            support::mtWarning, support::mbOK);
+    writeSettings();
+    RebuildMenu("History");
+    return;
+  }
+  for (THtmlREdit* e : Program.DocumentList) {
+    if (!sameTextIgnoringCase(e->FileName, f)) continue;
+    if (support::MessageBoxOver(
+            this,
+            "\r\n" + platform::fileNamePart(f) +
+                platform::sj("はすでに開かれています。構わずに開きますか？"),
+            support::mtConfirmation, support::mbYesNo) == platform::AnswerNo)
+      return;
+    break;
+  }
+  openDocument(f, f);
+}
+
+void THTMLMainForm::File1Click(QObject* Sender) {
+  const bool d = !Program.DocumentList.isEmpty();
+  auto copy = [](QAction* item, QToolButton* button) { item->setEnabled(button->isEnabled()); };
+  auto when = [](bool on, std::initializer_list<QAction*> items) {
+    for (QAction* item : items) item->setEnabled(on);
+  };
+  if (Sender == File1) {
+    copy(New1, NewFilebtm);
+    copy(Open1, Openbtm);
+    copy(Close1, Closebtm);
+    copy(Save1, Savebtm);
+    when(d, {SaveAs1, AllCloseMItem, AllSaveMItem, Print1, InsertMItem,
+             ChgKCodeMitem->menuAction()});
+    TempMItem->menuAction()->setEnabled(!TempMItem->actions().isEmpty());
+  } else if (Sender == EditMItem) {
+    copy(UndoMenu, Undobtn);
+    copy(RedoMenu, Redobtn);
+    copy(CutMenu, Cutbtm);
+    copy(CopyMenu, Copybtm);
+    copy(PasteMenu, Pastebtm);
+    when(d, {SelectAllMenu, FindMenu, ReplaceMenu, NextMenu, ChgCollMenu->menuAction(),
+             InsDateMItem, MoveTopMItem, MoveEndMItem});
+  } else if (Sender == BrowMenu) {
+    when(d, {NetscapeMenu, IExploreMenu});
+  } else if (Sender == TagMenuItem) {
+    for (QAction* item : TagMenuItem->actions()) {
+      if (item == TagBarMItem) break;
+      item->setEnabled(d);
+    }
+  } else if (Sender == REditPMenu) {
+    when(d, {PopTagsMItem->menuAction(), PNetscapeMenu, PIExploreMenu, SelectAllMItem});
+    copy(UndoMItem, Undobtn);
+    copy(RedoMItem, Redobtn);
+    copy(CutMItem, Cutbtm);
+    copy(CopyMItem, Copybtm);
+    copy(PasteMItem, Pastebtm);
+  } else if (Sender == ControlPMenu) {
+    copy(NewCpMItem, NewFilebtm);
+    copy(OpenCpMItem, Openbtm);
+    copy(CloseCpMItem, Closebtm);
+    copy(SaveCpMItem, Savebtm);
+    when(d, {AllCloseCpMItem, SaveAsCpMItem, AllSaveCpMItem});
+  } else if (Sender == PropPMenu) {
+    // The inspector's row editors are its combo boxes.
+    bool inRowEditor = qobject_cast<QComboBox*>(QApplication::focusWidget()) != nullptr;
+    when(inRowEditor, {CutPropPMItem, CopyPropPMItem, PastePropPMItem, SelAll1PropPMItem});
+  } else if (Sender == Help1) {
+    // The inspector's header carries the help number of the tag it shows.
+    QWidget* header = findChild<QWidget*>(QStringLiteral("TagNamePanel"));
+    FeelHelp->setEnabled(header && header->property("HelpContext").toInt() != 0);
+  }
+}
+
+void THTMLMainForm::WordWrapMenuClick(QObject*) {
+  WordWrapMenu->setChecked(!WordWrapMenu->isChecked());
+  settings().WordWrap = WordWrapMenu->isChecked();
+  bool notify = Program.ChangeNotify;
+  Program.ChangeNotify = false;
+  for (THtmlREdit* editor : Program.DocumentList) editor->setWordWrap(settings().WordWrap);
+  Program.ChangeNotify = notify;
+  writeSettings();
+}
+
+void THTMLMainForm::FeelHelpClick(QObject* Sender) {
+  if (Sender == FeelHelp) {
+    QWidget* header = findChild<QWidget*>(QStringLiteral("TagNamePanel"));
+    long topic = header ? header->property("HelpContext").toInt() : 0;
+    platform::showHelp(Program.HelpFile, platform::HelpContext, topic);
+  } else if (Sender == ContentsHelp) {
+    platform::showHelp(Program.HelpFile, platform::HelpFinder, 1);
+  } else if (Sender == TopicHelp) {
+    platform::showHelp(Program.HelpFile, platform::HelpKey, 0);
+  }
+}
+
+}  // namespace app

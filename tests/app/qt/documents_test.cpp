@@ -1,0 +1,464 @@
+// The document set through the main window's commands, with the modal seam scripted.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTabBar>
+#include <QToolButton>
+#include <QUrl>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "app/document_files.h"
+#include "app/file_history.h"
+#include "app/qt/controls.h"
+#include "app/qt/html_control.h"
+#include "platform/paths.h"
+#include "platform/qt/modal.h"
+#include "platform/qt/sjis_qt.h"
+#include "platform/registry.h"
+#include "platform/sjis_codec.h"
+
+using namespace app;
+using editor::THtmlREdit;
+using platform::AnswerCancel, platform::AnswerNo, platform::AnswerYes;
+using platform::sj;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string home() { return platform::programFolder(); }
+std::string site() { return home() + "site/"; }
+
+void put(const std::string& sjisPath, std::string_view bytes) {
+  fs::create_directories(fs::path(platform::toOsPath(sjisPath)).parent_path());
+  std::ofstream(platform::toOsPath(sjisPath), std::ios::binary) << bytes;
+}
+
+std::string bytesOf(const std::string& sjisPath) {
+  std::ifstream in(platform::toOsPath(sjisPath), std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+platform::FileDialogResult chosen(const std::string& sjisPath) {
+  platform::FileDialogResult r;
+  r.accepted = true;
+  r.files << platform::toQString(sjisPath);
+  return r;
+}
+
+class Documents : public ::testing::Test {
+ protected:
+  platform::ScopedScriptedModal modal;
+  ProgramState program;
+  std::unique_ptr<THTMLMainForm> form = std::make_unique<THTMLMainForm>(program);
+
+  void SetUp() override { ASSERT_TRUE(modal->messages.empty()); }
+
+  THtmlREdit* open(const std::string& path) {
+    modal->fileAnswers.push_back(chosen(path));
+    form->Open1->trigger();
+    return program.CurrentEditor;
+  }
+  std::vector<std::string> tabs() const {
+    std::vector<std::string> t;
+    for (int i = 0; i < form->RichEditPc->count(); ++i)
+      t.push_back(platform::fromQString(form->RichEditPc->tabText(i)));
+    return t;
+  }
+  std::vector<std::string> fileNames() const {
+    std::vector<std::string> t;
+    for (THtmlREdit* e : program.DocumentList) t.push_back(e->FileName);
+    return t;
+  }
+  int saveDialogs() {
+    int n = 0;
+    for (const auto& r : modal->fileDialogs) n += r.overwritePrompt ? 1 : 0;
+    return n;
+  }
+  std::string lastMessage() {
+    return modal->messages.empty() ? "<none>" : platform::fromQString(modal->messages.back().text);
+  }
+  void activate(int index) {
+    form->RichEditPc->setCurrentIndex(index);
+    form->RichEditPcChange(form->RichEditPc);
+  }
+  // The enabled state of the seven editing buttons and of Save, as a string.
+  std::string buttons() const {
+    std::string s;
+    for (QToolButton* b : {form->NewFilebtm, form->Openbtm, form->Savebtm, form->Closebtm,
+                           form->Cutbtm, form->Copybtm, form->Pastebtm, form->Undobtn,
+                           form->Redobtn})
+      s += b->isEnabled() ? '1' : '0';
+    return s;
+  }
+};
+
+}  // namespace
+
+TEST_F(Documents, UntitledDocumentsAreNumberedByTheOpenOnes) {
+  form->New1->trigger();
+  EXPECT_EQ(buttons(), "110100100");  // New, Open, Close and Paste
+  form->NewFilebtm->click();
+  EXPECT_EQ(tabs(), (std::vector<std::string>{sj("無題1.html"), sj("無題2.html")}));
+  EXPECT_EQ(fileNames(), (std::vector<std::string>{home() + sj("無題1.html"), home() + sj("無題2.html")}));
+  EXPECT_EQ(program.CurrentIndex, 1);
+  EXPECT_EQ(form->RichEditPc->currentIndex(), 1);
+  activate(0);
+  form->Close1->trigger();
+  form->New1->trigger();
+  EXPECT_EQ(tabs(), (std::vector<std::string>{sj("無題2.html"), sj("無題2.html")}));
+  EXPECT_TRUE(modal->messages.empty());
+}
+
+TEST_F(Documents, SavingAnUntitledDocumentWhoseNameExistsWritesItWithoutAsking) {
+  put(home() + sj("無題1.html"), "old\r\n");
+  form->New1->trigger();
+  program.CurrentEditor->replaceSelection("<p>new</p>");
+  EXPECT_EQ(buttons(), "111100110") << "typing enables Save and Undo";
+  form->Save1->trigger();
+  EXPECT_TRUE(modal->fileDialogs.empty());
+  EXPECT_EQ(bytesOf(home() + sj("無題1.html")), "<p>new</p>\r\n");
+  EXPECT_FALSE(program.CurrentEditor->modified());
+  EXPECT_FALSE(form->Savebtm->isEnabled());
+  EXPECT_EQ(program.lists.HistoryList[0], home() + sj("無題1.html"));
+}
+
+TEST_F(Documents, AnUntitledDocumentIsSavedUnderTheNameChosen) {
+  form->New1->trigger();
+  program.CurrentEditor->replaceSelection("x");
+  modal->fileAnswers.push_back(chosen(site() + "named.htm"));
+  fs::create_directories(platform::toOsPath(site()));
+  form->Savebtm->click();
+  ASSERT_EQ(modal->fileDialogs.size(), 1u);
+  const platform::FileDialogRequest& asked = modal->fileDialogs[0];
+  EXPECT_EQ(platform::fromQString(asked.fileName), sj("無題1.html")) << "the bare untitled name";
+  EXPECT_EQ(asked.filterIndex, 1);
+  EXPECT_TRUE(asked.overwritePrompt);
+  EXPECT_TRUE(asked.defaultSuffix.isEmpty());
+  EXPECT_EQ(asked.filters.size(), 3);
+  EXPECT_EQ(fileNames()[0], site() + "named.htm");
+  EXPECT_EQ(tabs()[0], "named.htm");
+  EXPECT_EQ(bytesOf(site() + "named.htm"), "x\r\n");
+}
+
+TEST_F(Documents, EachEncodingIsWrittenBackInItsOwnFormAndConversionsLeaveTheDocument) {
+  put(site() + "euc.html", "<p>\xa4\xa2</p>\n");  // あ
+  put(site() + "ascii.html", "<p>a</p>\r\n");
+  THtmlREdit* euc = open(site() + "euc.html");
+  EXPECT_EQ(euc->FileCode, 3);
+  EXPECT_EQ(euc->text(), "<p>\x82\xa0</p>\r\n");
+  EXPECT_FALSE(euc->modified());
+  euc->setSelStart(euc->textLength());
+  euc->replaceSelection("\x82\xa2");  // い
+  form->Save1->trigger();
+  EXPECT_EQ(bytesOf(site() + "euc.html"), "<p>\xa4\xa2</p>\n\xa4\xa4\n");
+
+  euc->replaceSelection("!");
+  modal->fileAnswers.push_back(chosen(site() + "sjis.html"));
+  form->KJISS2->trigger();
+  EXPECT_EQ(platform::fromQString(modal->fileDialogs.back().fileName), site() + "euc.html");
+  EXPECT_EQ(bytesOf(site() + "sjis.html"), "<p>\x82\xa0</p>\r\n\x82\xa2!\r\n");
+  EXPECT_EQ(euc->FileName, site() + "euc.html");
+  EXPECT_EQ(tabs()[0], "euc.html");
+  EXPECT_EQ(euc->FileCode, 3);
+  EXPECT_TRUE(euc->modified());
+  EXPECT_EQ(program.lists.HistoryList[0], site() + "sjis.html");
+  modal->fileAnswers.push_back(chosen(site() + "jis.txt"));
+  form->JISJ3->trigger();
+  EXPECT_EQ(bytesOf(site() + "jis.txt"), "<p>\x1b$B$\"\x1b(B</p>\n\x1b$B$$\x1b(B!\n");
+  EXPECT_EQ(saveDialogs(), 2) << "the dialog comes up for every conversion";
+
+  THtmlREdit* ascii = open(site() + "ascii.html");
+  EXPECT_EQ(ascii->FileCode, 4);
+  form->Save1->trigger();
+  EXPECT_EQ(bytesOf(site() + "ascii.html"), "<p>a</p>\n");
+}
+
+TEST_F(Documents, AShiftJisFileOpenedAndSavedIsTheSameFile) {
+  std::string original;
+  for (int i = 0; i < 200; ++i) original += sj("<li>項目 ") + std::to_string(i) + sj("　ｶ</li>\r\n");
+  put(site() + sj("一覧.html"), original);
+  THtmlREdit* e = open(site() + sj("一覧.html"));
+  EXPECT_EQ(e->FileCode, 1);
+  form->Save1->trigger();
+  EXPECT_EQ(bytesOf(site() + sj("一覧.html")), original);
+}
+
+TEST_F(Documents, BackupsAreMadeOfTheFileOnDiskAndSaveAllRewritesEveryDocument) {
+  program.settings.BackupChk = true;
+  put(site() + "a.html", sj("<p>日本</p>\r\n"));
+  open(site() + "a.html");
+  form->New1->trigger();  // untitled: its name is asked for; cancelled, it stays as it is
+  put(site() + "a.html", "changed on disk\r\n");
+  form->AllSaveMItem->trigger();
+  EXPECT_EQ(bytesOf(site() + "a.html"), sj("<p>日本</p>\r\n")) << "the unmodified document is rewritten";
+  EXPECT_EQ(bytesOf(site() + "a.bak"), "changed on disk\r\n");
+  EXPECT_EQ(saveDialogs(), 1);
+  EXPECT_FALSE(fs::exists(platform::toOsPath(home() + sj("無題1.bak"))));
+
+  program.settings.BackPathChk = false;
+  program.settings.BackPath = home() + "bk";
+  fs::create_directories(platform::toOsPath(home() + "bk"));
+  activate(0);
+  form->Save1->trigger();
+  EXPECT_EQ(bytesOf(home() + "bk/a.bak"), sj("<p>日本</p>\r\n"));
+}
+
+TEST_F(Documents, OpeningAFileAlreadyOpenAsksFirst) {
+  put(site() + "a.html", "a\r\n");
+  open(site() + "a.html");
+  modal->messageAnswers = {AnswerNo};
+  open(site() + "A.HTML");
+  EXPECT_EQ(form->RichEditPc->count(), 1);
+  ASSERT_EQ(modal->messages.size(), 1u);
+  EXPECT_EQ(lastMessage(), sj("\r\nA.HTMLはすでに開かれています。構わずに開きますか？"));
+  EXPECT_EQ(modal->messages[0].icon, platform::MessageIcon::Question);
+  EXPECT_EQ(modal->messages[0].buttons, platform::ButtonYes | platform::ButtonNo);
+  modal->messageAnswers = {AnswerYes};
+  open(site() + "a.html");
+  EXPECT_EQ(form->RichEditPc->count(), 2) << "a second, independent document";
+}
+
+TEST_F(Documents, ADropOfThreeFilesCancelledAtTheOpenOneOpensOnlyTheFirst) {
+  for (const char* n : {"a.html", "b.html", "c.html"}) put(site() + n, n);
+  open(site() + "b.html");
+  modal->messageAnswers = {AnswerCancel};
+  QList<QUrl> drop;
+  for (const char* n : {"a.html", "missing.html", "b.html", "c.html"})
+    drop << QUrl::fromLocalFile(QString::fromStdString(site() + n));
+  form->DropAccept1->DoDropped(drop);
+  EXPECT_EQ(fileNames(), (std::vector<std::string>{site() + "b.html", site() + "a.html"}));
+  ASSERT_EQ(modal->messages.size(), 1u);
+  EXPECT_EQ(modal->messages[0].buttons,
+            platform::ButtonYes | platform::ButtonNo | platform::ButtonCancel);
+  // No passes over that file, Yes opens it once more.
+  modal->messageAnswers = {AnswerNo, AnswerYes};
+  form->DropAccept1->DoDropped(drop);
+  EXPECT_EQ(fileNames(), (std::vector<std::string>{site() + "b.html", site() + "a.html",
+                                                   site() + "b.html", site() + "c.html"}));
+}
+
+TEST_F(Documents, TheReadingCodeChangesOnlyWhenNothingIsModified) {
+  put(site() + "jis.html", "\x1b$B$\"\x1b(B\r\n");
+  THtmlREdit* doc = open(site() + "jis.html");
+  ASSERT_EQ(doc->FileCode, 2);
+  doc->setModified(true);
+  form->EUCE2->trigger();
+  EXPECT_EQ(lastMessage(), sj("\r\nすべての文書を保存してから変更してください。"));
+  EXPECT_EQ(modal->messages.back().icon, platform::MessageIcon::Warning);
+  EXPECT_EQ(program.settings.KanjiRead, 0);
+  EXPECT_TRUE(form->KA2->isChecked());
+  EXPECT_FALSE(form->EUCE2->isChecked());
+
+  doc->setModified(false);
+  form->New1->trigger();
+  program.CurrentEditor->replaceSelection("kept");
+  program.CurrentEditor->setModified(false);
+  form->JISJ2->trigger();
+  EXPECT_EQ(program.settings.KanjiRead, 2);
+  EXPECT_TRUE(form->JISJ2->isChecked());
+  EXPECT_FALSE(form->KA2->isChecked());
+  EXPECT_EQ(doc->FileCode, 2) << "read again as JIS";
+  EXPECT_EQ(doc->text(), "\x82\xa0\r\n");
+  EXPECT_EQ(lastMessage(), sj("\r\n無題1.htmlが存在しません"));
+  EXPECT_EQ(program.DocumentList[1]->text(), "kept");
+  EXPECT_EQ(platform::RegistryKey(platform::RegistryKey::defaultPath()).readString("Editor", "KanjiRead"),
+            "2");
+
+  form->EUCE1->trigger();
+  EXPECT_EQ(program.settings.KanjiWrite, 3);
+  for (QAction* a : form->WriteCodeMItem->actions()) EXPECT_EQ(a->isChecked(), a == form->EUCE1);
+}
+
+TEST_F(Documents, ClosingATabActivatesTheOneBeforeItOrTheNextForTheFirst) {
+  struct Case {
+    int closing;
+    std::vector<std::string> left;
+    std::string current;
+  } cases[] = {
+      {0, {"b.html", "c.html"}, "b.html"},
+      {2, {"a.html", "b.html"}, "b.html"},
+      {1, {"a.html", "c.html"}, "a.html"},
+  };
+  for (const char* n : {"a.html", "b.html", "c.html"}) put(site() + n, n);
+  for (const Case& c : cases) {
+    for (const char* n : {"a.html", "b.html", "c.html"}) open(site() + n);
+    for (THtmlREdit* e : program.DocumentList)  // Save follows the new current tab
+      e->setModified(platform::fileNamePart(e->FileName) == c.current);
+    activate(c.closing);
+    form->Closebtm->click();
+    EXPECT_EQ(tabs(), c.left);
+    EXPECT_EQ(platform::fileNamePart(program.CurrentEditor->FileName), c.current);
+    EXPECT_EQ(program.CurrentIndex, form->RichEditPc->currentIndex());
+    EXPECT_TRUE(form->Savebtm->isEnabled());
+    for (THtmlREdit* e : program.DocumentList) e->setModified(false);
+    form->AllCloseMItem->trigger();
+  }
+  EXPECT_TRUE(modal->messages.empty());
+  EXPECT_EQ(program.CurrentIndex, -1);
+  EXPECT_EQ(buttons(), "110000000");
+}
+
+TEST_F(Documents, ClosingAllStopsAtCancelAndDeletesThePreviewCopies) {
+  for (const char* n : {"a.html", "b.html"}) put(site() + n, n);
+  put(site() + "tmp_a.html", "preview");
+  put(site() + "other.html", "not a preview of an open document");
+  program.lists.PreviewFiles.Add(site() + "tmp_a.html");
+  program.lists.PreviewFiles.Add(site() + "other.html");
+  open(site() + "a.html")->setModified(true);
+  open(site() + "b.html")->setModified(true);
+  modal->messageAnswers = {AnswerNo, AnswerCancel};
+  form->AllCloseMItem->trigger();
+  EXPECT_EQ(form->RichEditPc->count(), 2);
+  EXPECT_TRUE(fs::exists(platform::toOsPath(site() + "tmp_a.html")));
+  modal->messageAnswers = {AnswerNo, AnswerNo};
+  form->AllCloseMItem->trigger();
+  EXPECT_EQ(form->RichEditPc->count(), 0);
+  EXPECT_TRUE(program.DocumentList.isEmpty());
+  EXPECT_FALSE(fs::exists(platform::toOsPath(site() + "tmp_a.html")));
+  EXPECT_TRUE(fs::exists(platform::toOsPath(site() + "other.html")));
+  EXPECT_EQ(program.lists.PreviewFiles.Count(), 0);
+  EXPECT_EQ(lastMessage(), sj("\r\nb.htmlへの変更を保存しますか？"));
+}
+
+TEST_F(Documents, TheHistoryTakesNewFilesOnTopAndKeepsKnownOnesInPlace) {
+  for (const char* n : {"a.html", "b.html"}) put(site() + n, n);
+  open(site() + "a.html");
+  open(site() + "b.html");
+  modal->messageAnswers = {AnswerYes};
+  open(site() + "a.html");
+  EXPECT_EQ(program.lists.HistoryList.items(),
+            (std::vector<std::string>{site() + "b.html", site() + "a.html"}));
+  EXPECT_TRUE(form->HistStartMBar->isVisible());
+  QList<QAction*> items = form->File1->actions();
+  qsizetype start = items.indexOf(form->HistStartMBar);
+  ASSERT_EQ(items.indexOf(form->HistEndMBar), start + 3);
+  EXPECT_EQ(platform::fromQString(items[start + 1]->text()), HistoryCaption(0, site() + "b.html"));
+  EXPECT_EQ(platform::fromQString(items[start + 2]->text()), HistoryCaption(1, site() + "a.html"));
+}
+
+TEST_F(Documents, ANewDocumentReadsTheTemplateAndItsPathEntersTheHistory) {
+  put(home() + "tpl/page.html", "<html>\r\n</html>\r\n");
+  program.settings.ReadTemplChk = true;
+  program.settings.ReadTemplName = "PAGE";
+  program.lists.TemplateNames.Add("page");
+  program.lists.TemplatePaths.Add(home() + "tpl/page.html");
+  form->New1->trigger();
+  EXPECT_EQ(program.CurrentEditor->text(), "<html>\r\n</html>\r\n");
+  EXPECT_EQ(program.CurrentEditor->FileName, home() + sj("無題1.html"));
+  EXPECT_FALSE(program.CurrentEditor->modified());
+  EXPECT_EQ(program.lists.HistoryList[0], home() + "tpl/page.html");
+}
+
+TEST_F(Documents, InsertingAFilePutsItsTextAtTheCaret) {
+  put(site() + "part.html", "\xa4\xa2\n");  // EUC あ
+  put(site() + "doc.html", "ab\r\n");
+  THtmlREdit* e = open(site() + "doc.html");
+  e->setSelStart(1);
+  modal->fileAnswers.push_back(chosen(site() + "part.html"));
+  form->InsertMItem->trigger();
+  EXPECT_EQ(e->text(), "a\x82\xa0\r\nb\r\n");
+  EXPECT_EQ(e->selStart(), 1u);
+  EXPECT_TRUE(e->modified());
+  EXPECT_TRUE(form->Savebtm->isEnabled());
+  EXPECT_TRUE(form->Undobtn->isEnabled());
+  EXPECT_EQ(program.lists.HistoryList.Count(), 1) << "an inserted file does not enter the history";
+}
+
+TEST_F(Documents, ClosingTheProgramAsksAboutEachModifiedDocument) {
+  form->show();
+  QApplication::processEvents();
+  form->New1->trigger();  // untitled: Yes asks for a name, which is cancelled
+  program.CurrentEditor->replaceSelection("u");
+  for (const char* n : {"a.html", "b.html"}) {
+    put(site() + n, n);
+    open(site() + n)->setModified(true);
+  }
+  modal->messageAnswers = {AnswerYes, AnswerNo, AnswerCancel};
+  EXPECT_FALSE(form->close());
+  EXPECT_EQ(modal->messages.size(), 3u);
+  EXPECT_EQ(saveDialogs(), 1);
+  EXPECT_EQ(form->RichEditPc->count(), 3);
+
+  modal->messages.clear();
+  modal->messageAnswers = {AnswerNo, AnswerCancel};
+  EXPECT_FALSE(form->close());
+  EXPECT_EQ(modal->messages.size(), 2u) << "the third is not asked about";
+
+  modal->messageAnswers = {AnswerYes, AnswerNo, AnswerYes};
+  EXPECT_TRUE(form->close());
+  EXPECT_EQ(bytesOf(site() + "b.html"), "b.html\n") << "saved";
+  EXPECT_EQ(bytesOf(site() + "a.html"), "a.html") << "not saved";
+}
+
+TEST_F(Documents, AFailedSaveLeavesTheDocumentAsItWas) {
+  put(site() + "a.html", "a\r\n");
+  THtmlREdit* e = open(site() + "a.html");
+  e->replaceSelection("x");
+  modal->fileAnswers.push_back(chosen(site() + "no/such/folder/b.html"));
+  form->SaveAs1->trigger();
+  ASSERT_EQ(modal->messages.size(), 1u);
+  EXPECT_EQ(modal->messages[0].icon, platform::MessageIcon::Error);
+  EXPECT_NE(lastMessage().find("b.html"), std::string::npos) << lastMessage();
+  EXPECT_EQ(e->FileName, site() + "a.html");
+  EXPECT_EQ(tabs()[0], "a.html");
+  EXPECT_TRUE(e->modified());
+  EXPECT_TRUE(form->Savebtm->isEnabled());
+  EXPECT_EQ(program.lists.HistoryList.items(), std::vector<std::string>{site() + "a.html"});
+}
+
+TEST_F(Documents, FilesTooLargeOrNamesWithoutShiftJisAreRefusedAndNothingOpens) {
+  put(site() + "big.html", std::string(kMaxDocumentBytes + 1, 'a'));
+  open(site() + "big.html");
+  EXPECT_EQ(form->RichEditPc->count(), 0);
+  EXPECT_NE(lastMessage().find(sj("big.html は大きすぎるため開けません")), std::string::npos);
+
+  platform::FileDialogResult r;
+  r.accepted = true;
+  r.files << QString::fromUtf8("/tmp/\xed\x95\x9c.html");  // 한
+  modal->fileAnswers.push_back(r);
+  form->Open1->trigger();
+  EXPECT_EQ(form->RichEditPc->count(), 0);
+  EXPECT_NE(modal->messages.back().text.indexOf(QString::fromUtf8("\xed\x95\x9c.html")), -1);
+  EXPECT_EQ(modal->messages.size(), 2u);
+
+  // Inserting a file that would take the text over the limit inserts nothing.
+  std::string lines;
+  while (lines.size() <= kMaxDocumentBytes / 2) lines += std::string(62, 'x') + "\r\n";
+  put(site() + "half.html", lines);
+  form->New1->trigger();
+  program.CurrentEditor->replaceSelection(lines);
+  modal->fileAnswers.push_back(chosen(site() + "half.html"));
+  form->InsertMItem->trigger();
+  EXPECT_EQ(program.CurrentEditor->textLength(), lines.size());
+  EXPECT_EQ(modal->messages.size(), 3u);
+}
+
+TEST_F(Documents, AWrongModeIsReported) {
+  form->New1->trigger();
+  put(site() + "a.html", "a");
+  form->LoadDocumentFile(program.CurrentEditor, site() + "a.html", "Append");
+  EXPECT_EQ(lastMessage(), sj("Kindが間違っています"));
+  EXPECT_EQ(program.CurrentEditor->text(), "");
+}
+
+TEST_F(Documents, CutAndCopyFollowTheSelectionOfTheEditor) {
+  form->New1->trigger();
+  THtmlREdit* e = program.CurrentEditor;
+  e->replaceSelection("abc");
+  e->select(0, 2);
+  form->UpdateCutCopy(e);
+  EXPECT_TRUE(form->Cutbtm->isEnabled() && form->Copybtm->isEnabled());
+  e->setSelStart(1);
+  form->UpdateCutCopy(e);
+  EXPECT_FALSE(form->Cutbtm->isEnabled() || form->Copybtm->isEnabled());
+  form->UpdateCutCopy(form->RichEditPc);  // any other control changes nothing
+  EXPECT_FALSE(form->Cutbtm->isEnabled());
+}
