@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <unordered_map>
 
 #include "platform/atomic_file.h"
 #include "platform/error.h"
@@ -22,6 +23,13 @@ bool sameName(std::string_view a, std::string_view b) {
     if (x != y) return false;
   }
   return true;
+}
+
+std::string folded(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return out;
 }
 
 bool isUtf8(std::string_view s) {
@@ -108,7 +116,10 @@ RegistryKey::~RegistryKey() {
 
 std::vector<RegistryKey::Section> RegistryKey::parse(std::string_view text) {
   std::vector<Section> sections;
-  Section* current = nullptr;
+  // Names looked up by their folded form, so that a large file does not take quadratic time.
+  std::unordered_map<std::string, std::size_t> sectionAt;
+  std::vector<std::unordered_map<std::string, std::size_t>> valueAt;
+  std::size_t current = std::string::npos;
   // Editors that save UTF-8 with a byte order mark would otherwise hide the first section,
   // and a missing [AppInfo] looks like a first start that overwrites every setting.
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
@@ -120,22 +131,25 @@ std::vector<RegistryKey::Section> RegistryKey::parse(std::string_view text) {
     if (t.empty() || t.front() == ';' || t.front() == '#') continue;
     if (t.front() == '[' && t.back() == ']') {
       std::string name(trim(t.substr(1, t.size() - 2)));
-      current = nullptr;
-      for (auto& s : sections)
-        if (sameName(s.name, name)) current = &s;
-      if (!current) current = &sections.emplace_back(Section{name, {}});
+      auto [it, added] = sectionAt.try_emplace(folded(name), sections.size());
+      if (added) {
+        sections.push_back(Section{name, {}});
+        valueAt.emplace_back();
+      }
+      current = it->second;
       continue;
     }
     std::size_t eq = line.find('=');
-    if (!current || eq == std::string_view::npos) continue;  // junk outside any value
+    if (current == std::string::npos || eq == std::string_view::npos) continue;  // junk outside any value
     std::string name(trim(line.substr(0, eq)));
     std::string_view rawValue = line.substr(eq + 1);
     if (!rawValue.empty() && rawValue.back() == '\r') rawValue.remove_suffix(1);
-    std::string value = unescape(rawValue);
-    bool replaced = false;
-    for (auto& v : current->values)
-      if (sameName(v.name, name)) { v.text = value; replaced = true; }
-    if (!replaced) current->values.push_back(Value{name, value});
+    std::vector<Value>& values = sections[current].values;
+    auto [it, added] = valueAt[current].try_emplace(folded(name), values.size());
+    if (added)
+      values.push_back(Value{std::move(name), unescape(rawValue)});
+    else
+      values[it->second].text = unescape(rawValue);
   }
   return sections;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -131,4 +132,18 @@ TEST(RegistryKey, AnyBytesParseAndTheirFormatReadsBackTheSame) {
     auto sections = RegistryKey::parse(junk);
     ASSERT_EQ(RegistryKey::parse(RegistryKey::format(sections)), sections) << junk;
   }
+}
+
+TEST(RegistryKey, AHugeFileOpensInTimeProportionalToItsSize) {
+  // A store grown by a runaway tool or an edit gone wrong: every start reads it whole.
+  std::string text = "[Big]\n";
+  for (int i = 0; i < 60000; ++i) text += "Value" + std::to_string(i) + "=x\n";
+  for (int i = 0; i < 30000; ++i) text += "[S" + std::to_string(i) + "]\nA=1\n";
+  text += "[big]\nvalue59999=last\n";
+  spit(RegistryKey::defaultPath(), text);
+  auto start = std::chrono::steady_clock::now();
+  RegistryKey key(RegistryKey::defaultPath());
+  EXPECT_EQ(key.readString("Big", "Value59999"), "last");
+  EXPECT_EQ(key.readString("S29999", "A"), "1");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
