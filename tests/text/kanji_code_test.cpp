@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -75,34 +76,74 @@ TEST(KanjiCode, DetectionCountsAndLeavesTheListInShiftJis) {
   }
 }
 
-TEST(KanjiCode, DetectionGivesTheSameWithAndWithoutEscapesInTheText) {
-  // Texts without ESC take a table-driven path, texts with one the plain scan. A lone
-  // ESC line counts for nothing, so both must agree; near ties make them show it.
-  const unsigned char palette[] = {0x41, 0x00, 0x7F, 0x80, 0x82, 0x9F, 0xA0,
-                                   0xA4, 0xB1, 0xDF, 0xE0, 0xEA, 0xFF, 0x40};
-  std::uint32_t seed = 12345;
-  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
-  int decided = 0;
-  for (int round = 0; round < 20000; ++round) {
-    TLightStrings plain;
-    for (int line = next() % 3; line >= 0; --line) {
-      std::string bytes;
-      for (int k = next() % 23; k > 0; --k) bytes += static_cast<char>(palette[(next() >> 8) % 14]);
-      plain.Add(bytes);
-    }
-    TLightStrings escaped = plain;
-    escaped.Add("\x1b");
-    KanjiCode a = DetectKanjiCode(plain), b = DetectKanjiCode(escaped);
-    ASSERT_EQ(a, b) << "round " << round;
-    if (a != kcUndetermined) ++decided;
-  }
-  EXPECT_GT(decided, 5000);
-  EXPECT_LT(decided, 19000) << "the texts should also give ties";
+// Detection and the conversions as the rules state them, one byte at a time over the
+// joined text, for holding the table-driven, word-at-a-time and in-place versions to
+// them.
+unsigned byteAt(const std::string& t, std::size_t i) {
+  return i < t.size() ? static_cast<unsigned char>(t[i]) : 0;
 }
-
-// The conversions to Shift_JIS as the rules state them, one byte at a time over the
-// joined text, for holding the word-at-a-time and in-place versions to them.
+KanjiCode detectByRule(const std::string& t) {
+  long c[4] = {};
+  for (std::size_t i = 0; i < t.size();) {
+    unsigned a = byteAt(t, i), b = byteAt(t, i + 1);
+    int cls = ClassifyBytePair(a, b, a == 0x1B && b == 0x24);
+    ++c[cls];
+    if (cls == 0) {
+      i += 1;
+    } else if (cls == 1 || cls == 3) {
+      ++c[cls];
+      i += 2;
+    } else {
+      i += 3;
+      for (;;) {
+        i += 2;
+        ++c[2];
+        if (byteAt(t, i) == 0x1B && byteAt(t, i + 1) == '(') {
+          i += 3;
+          break;
+        }
+        if (i + 1 >= t.size()) break;
+      }
+    }
+  }
+  if (c[1] > c[2] && c[1] > c[3]) return kcShiftJIS;
+  if (c[2] > c[1] && c[2] > c[3]) return kcJIS;
+  if (c[3] > c[1] && c[3] > c[2]) return kcEUC;
+  return kcUndetermined;
+}
 std::string put(std::uint16_t code) { return {char(code >> 8), char(code & 0xFF)}; }
+// One Shift_JIS character at i (80 or above) in the target code, katakana widened.
+std::string sjisCharByRule(const std::string& t, std::size_t& i, std::uint16_t (*target)(std::uint16_t)) {
+  unsigned b = byteAt(t, i), next = byteAt(t, i + 1);
+  std::uint16_t code = static_cast<std::uint16_t>(b << 8 | next);
+  i += 2;
+  if (b >= 0xA1 && b <= 0xDF) {
+    std::size_t k = b - 0xA1;
+    if (next == 0xDE && VoicedKanaTable[k]) code = VoicedKanaTable[k];
+    else if (next == 0xDF && SemiVoicedKanaTable[k]) code = SemiVoicedKanaTable[k];
+    else code = HalfKanaTable[k], i -= 1;
+  }
+  return put(target(code));
+}
+std::string sjisToEucByRule(const std::string& t) {
+  std::string out;
+  for (std::size_t i = 0; i < t.size();)
+    out += byteAt(t, i) < 0x80 ? std::string(1, t[i++]) : sjisCharByRule(t, i, SjisToEuc);
+  return out;
+}
+std::string sjisToJisByRule(const std::string& t) {
+  std::string out;
+  for (std::size_t i = 0; i < t.size();) {
+    if (byteAt(t, i) < 0x80) {
+      out += t[i++];
+      continue;
+    }
+    out += "\x1b$B";
+    while (i < t.size() && byteAt(t, i) >= 0x80) out += sjisCharByRule(t, i, SjisToJis);
+    out += "\x1b(B";
+  }
+  return out;
+}
 std::string eucToSjisByRule(const std::string& t) {
   std::string out;
   auto at = [&](std::size_t i) { return i < t.size() ? static_cast<unsigned char>(t[i]) : 0; };
@@ -138,31 +179,57 @@ std::string jisToSjisByRule(const std::string& t) {
   return out;
 }
 
-TEST(KanjiCode, ConversionsToShiftJisFollowTheRulesOnAnyBytes) {
-  const unsigned char palette[] = {0x41, 0x00, 0x0D, 0x0A, 0x1B, '$', '(', 'B', 0x80,
-                                   0x8E, 0x9F, 0xA1, 0xB0, 0xDF, 0xE0, 0xFE, 0xFF, 0x21};
+// The list a converted text gives: split again, or nothing when it is empty.
+Lines relisted(const std::string& text) {
+  TLightStrings list;
+  if (!text.empty()) list.SetText(text);
+  return linesOf(list);
+}
+
+TEST(KanjiCode, DetectionAndConversionsFollowTheRulesOnAnyBytes) {
+  const unsigned char palette[] = {0x41, 0x00, 0x0D, 0x0A, 0x1B, '$', '(', 'B', 0x80, 0x82,
+                                   0x8E, 0x9F, 0xA0, 0xA1, 0xA4, 0xB0, 0xB6, 0xCA, 0xC5, 0xDE,
+                                   0xDF, 0xE0, 0xFE, 0xFF, 0x21, 0x7E, 0x7F};
+  constexpr std::size_t kPalette = sizeof palette;
   std::uint32_t seed = 777;
   auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
-  for (int round = 0; round < 5000; ++round) {
+  int results[5] = {};
+  for (int round = 0; round < 6000; ++round) {
     TLightStrings list;
     for (int line = next() % 4; line >= 0; --line) {
       std::string bytes;
-      // Every other round mostly JIS X 0208 bytes, so that long runs occur.
+      // Every other round mostly JIS X 0208 bytes, so that long runs occur; every
+      // fourth round no ESC at all, which detection takes by another path.
       for (int k = next() % 40; k > 0; --k)
         bytes += static_cast<char>(round % 2 && next() % 10 ? 0x21 + (next() >> 8) % 94
-                                                            : palette[(next() >> 8) % 18]);
-      if (round % 2 && next() % 2) bytes = "\x1b$B" + bytes;
+                                                            : palette[(next() >> 8) % kPalette]);
+      if (round % 4 == 0) std::replace(bytes.begin(), bytes.end(), '\x1b', 'e');
+      else if (round % 2 && next() % 2) bytes = "\x1b$B" + bytes;
       list.Add(bytes);
     }
-    for (KanjiCode from : {kcEUC, kcJIS}) {
-      TLightStrings expected;
-      std::string want = (from == kcEUC ? eucToSjisByRule : jisToSjisByRule)(list.GetText());
-      if (!want.empty()) expected.SetText(want);
+    const std::string text = list.GetText();
+    const struct {
+      KanjiCode from, to;
+      std::string (*rule)(const std::string&);
+    } ways[] = {{kcEUC, kcShiftJIS, eucToSjisByRule},
+                {kcJIS, kcShiftJIS, jisToSjisByRule},
+                {kcShiftJIS, kcEUC, sjisToEucByRule},
+                {kcShiftJIS, kcJIS, sjisToJisByRule}};
+    for (const auto& way : ways) {
       TLightStrings got = list;
-      ConvertKanjiCode(got, from, kcShiftJIS);
-      ASSERT_EQ(linesOf(got), linesOf(expected)) << "round " << round << " from " << int(from);
+      ConvertKanjiCode(got, way.from, way.to);
+      ASSERT_EQ(linesOf(got), relisted(way.rule(text)))
+          << "round " << round << ": " << int(way.from) << " to " << int(way.to);
     }
+    const KanjiCode code = detectByRule(text);
+    TLightStrings detected = list, expected = list;
+    ASSERT_EQ(DetectKanjiCode(detected), code) << "round " << round;
+    ConvertKanjiCode(expected, code, kcShiftJIS);
+    ASSERT_EQ(linesOf(detected), linesOf(expected)) << "round " << round;
+    ++results[code];
   }
+  for (KanjiCode code : {kcShiftJIS, kcJIS, kcEUC, kcUndetermined})
+    EXPECT_GE(results[code], 50) << "the texts should give every result, ties too: " << int(code);
 }
 
 TEST(KanjiCode, HalfWidthKatakanaBecomeFullWidthWithTheirMarks) {
