@@ -355,20 +355,28 @@ struct RichEdit::View {
     }
     l.map[len] = static_cast<int>(s.size());
 
+    // The line's first style gives the layout its font, so that the runs of a coloured
+    // line carry only their colours: one font makes shaping much cheaper.
+    const RichTextModel::StyleIndex* st = span.styles;
+    RichTextModel::StyleIndex baseStyle = w.plainText_ || len == 0 ? 0 : st[0];
+    const QFont& baseFont = styleFonts[baseStyle];
     QList<QTextLayout::FormatRange> formats;
     if (!w.plainText_) {
-      const RichTextModel::StyleIndex* st = span.styles;
+      std::int8_t sameFont[RichTextModel::kMaxStyles];
+      std::fill(std::begin(sameFont), std::end(sameFont), std::int8_t{-1});
       std::size_t b = 0;
       while (b < len) {
+        // Runs end at the caret too, where a composition may stand between the bytes.
         std::size_t e = b + 1;
         while (e < len && st[e] == st[b] && e != caretInLine) ++e;
-        if (st[b] != 0 || styleColors[st[b]].isValid()) {
+        RichTextModel::StyleIndex k = st[b];
+        if (sameFont[k] < 0) sameFont[k] = styleFonts[k] == baseFont ? 1 : 0;
+        if (!sameFont[k] || styleColors[k].isValid()) {
           QTextLayout::FormatRange r;
-          r.start = l.map[b] + (b == caretInLine ? l.preeditLength : 0);
-          r.length = l.map[e] - r.start - (e == caretInLine ? l.preeditLength : 0);
-          if (e == len && caretInLine == len) r.length -= 0;
-          r.format.setFont(styleFonts[st[b]]);
-          if (styleColors[st[b]].isValid()) r.format.setForeground(styleColors[st[b]]);
+          r.start = l.map[b];
+          r.length = l.map[e] - (e == caretInLine ? l.preeditLength : 0) - r.start;
+          if (!sameFont[k]) r.format.setFont(styleFonts[k]);
+          if (styleColors[k].isValid()) r.format.setForeground(styleColors[k]);
           if (r.length > 0) formats.append(r);
         }
         b = e;
@@ -392,7 +400,7 @@ struct RichEdit::View {
     }
 
     l.layout.setText(s);
-    l.layout.setFont(styleFonts[0]);
+    l.layout.setFont(baseFont);
     QTextOption option;
     option.setWrapMode(w.wordWrap_ ? QTextOption::WrapAtWordBoundaryOrAnywhere
                                    : QTextOption::NoWrap);

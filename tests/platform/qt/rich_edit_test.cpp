@@ -355,6 +355,28 @@ TEST_F(Edit, CompositionIsDrawnInItsColours) {
   EXPECT_EQ(red, 0);
 }
 
+TEST_F(Edit, CompositionInsideColouredText) {
+  // The colours of the text after the caret move along with the composition before them.
+  edit.loadRtf("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}ab\\cf1 cdef}");
+  auto redPixels = [&] {
+    QImage img = edit.viewport()->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) {
+        QColor c = img.pixelColor(x, y);
+        n += c.red() > 200 && c.green() < 60 && c.blue() < 60;
+      }
+    return n;
+  };
+  int plain = redPixels();
+  ASSERT_GT(plain, 20);
+  edit.setSelStart(2);
+  ime(QString::fromUtf8("xy"));
+  int composing = redPixels();
+  EXPECT_NEAR(composing, plain, plain / 10);
+  ime({});
+}
+
 TEST_F(Edit, InputMethodQueries) {
   edit.setText("xy\r\nab" + sj("あ") + "cd");
   edit.setSelection(6, 8);
