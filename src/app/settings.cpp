@@ -212,11 +212,13 @@ void writeFirstStart(Store& store, const PlacementHost& w, const std::string& pr
       case Special::URLList: store.write(v.section, v.name, std::string_view(kUrlPrefixes)); break;
       case Special::Top:
         store.write(v.section, v.name,
-                    halfRoundedToEven(w.screenHeight()) - halfRoundedToEven(w.windowHeight()));
+                    w.screenTop() + halfRoundedToEven(w.screenHeight()) -
+                        halfRoundedToEven(w.windowHeight()));
         break;
       case Special::Left:
         store.write(v.section, v.name,
-                    halfRoundedToEven(w.screenWidth()) - halfRoundedToEven(w.windowWidth()));
+                    w.screenLeft() + halfRoundedToEven(w.screenWidth()) -
+                        halfRoundedToEven(w.windowWidth()));
         break;
       default: writePlacementValue(store, v, w); break;
     }

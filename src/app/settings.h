@@ -88,6 +88,10 @@ class PlacementHost {
   virtual void setPropWidth(int) = 0;
   virtual int screenWidth() const = 0;
   virtual int screenHeight() const = 0;
+  // Where that screen begins on the desktop. A primary screen need not start at (0, 0)
+  // when there are several, and the first start centres the window on it.
+  virtual int screenLeft() const { return 0; }
+  virtual int screenTop() const { return 0; }
 };
 
 // "00" .. "99"; 99 and above give "99" (below 0, "00").

@@ -20,7 +20,7 @@ namespace {
 
 struct FakeWindow : PlacementHost {
   int top = 0, left = 0, height = 556, width = 710, prop = 164;
-  int screenW = 1280, screenH = 1024;
+  int screenX = 0, screenY = 0, screenW = 1280, screenH = 1024;
   int windowTop() const override { return top; }
   int windowLeft() const override { return left; }
   int windowHeight() const override { return height; }
@@ -33,6 +33,8 @@ struct FakeWindow : PlacementHost {
   void setPropWidth(int v) override { prop = v; }
   int screenWidth() const override { return screenW; }
   int screenHeight() const override { return screenH; }
+  int screenLeft() const override { return screenX; }
+  int screenTop() const override { return screenY; }
 };
 
 std::string storePath() { return platform::RegistryKey::defaultPath(); }
@@ -100,25 +102,28 @@ TEST_F(SettingsStore, FirstStartWritesEveryDefaultInOrderAndCentresTheWindow) {
   EXPECT_EQ(settings.FontName, sj("ＭＳ ゴシック"));
 }
 
-TEST_F(SettingsStore, FirstStartRoundsEachHalfToEven) {
+TEST_F(SettingsStore, FirstStartRoundsEachHalfToEvenOnTheScreenItOpensOn) {
   struct Case {
-    int screenW, screenH, width, height, left, top;
+    int screenX, screenY, screenW, screenH, width, height, left, top;
   } cases[] = {
       // 1025/2 = 512.5 -> 512 and 1027/2 = 513.5 -> 514, the window's halves exact
-      {1025, 1027, 556, 556, 512 - 278, 514 - 278},
+      {0, 0, 1025, 1027, 556, 556, 512 - 278, 514 - 278},
       // 1023/2 -> 512; 711/2 = 355.5 -> 356
-      {1023, 1024, 710, 711, 512 - 355, 512 - 356},
+      {0, 0, 1023, 1024, 710, 711, 512 - 355, 512 - 356},
       // 557/2 = 278.5 -> 278; 1021/2 -> 510 and 709/2 -> 354
-      {1280, 1021, 557, 709, 640 - 278, 510 - 354},
+      {0, 0, 1280, 1021, 557, 709, 640 - 278, 510 - 354},
+      // a primary screen right of (and above) another one
+      {1920, -200, 1280, 1024, 710, 556, 1920 + 640 - 355, -200 + 512 - 278},
   };
   for (const auto& c : cases) {
     std::filesystem::remove(storePath());
     window = FakeWindow{};
+    window.screenX = c.screenX, window.screenY = c.screenY;
     window.screenW = c.screenW, window.screenH = c.screenH;
     window.width = c.width, window.height = c.height;
     io("Create");
-    EXPECT_EQ(window.left, c.left) << c.screenW << " " << c.width;
-    EXPECT_EQ(window.top, c.top) << c.screenH << " " << c.height;
+    EXPECT_EQ(window.left, c.left) << c.screenX << " " << c.screenW << " " << c.width;
+    EXPECT_EQ(window.top, c.top) << c.screenY << " " << c.screenH << " " << c.height;
     EXPECT_EQ(stored("AppInfo", "left"), std::to_string(c.left));
   }
 }
