@@ -377,8 +377,9 @@ void TLightStrings::SetTextBuffer(ByteBuffer&& text) {
 
 void TLightStrings::LoadFromStream(MemoryStream& stream) {
   Clear();
+  // Only a stream exactly at its end gives no lines; one beyond it gives SetText of nothing.
+  if (stream.Size() == stream.Position()) return;
   std::size_t remaining = stream.Size() > stream.Position() ? stream.Size() - stream.Position() : 0;
-  if (remaining == 0) return;
   ByteBuffer text(remaining + 2);
   text.setSize(stream.Read(text.data(), remaining));
   SetTextBuffer(std::move(text));

@@ -189,6 +189,9 @@ TEST(LineList, StreamsReadFromAndWriteAtThePosition) {
   exhausted.Seek(3);
   list.LoadFromStream(exhausted);
   EXPECT_EQ(list.FCount(), 0) << "an exhausted stream gives no lines, unlike SetText(\"\")";
+  exhausted.Seek(5);
+  list.LoadFromStream(exhausted);
+  EXPECT_EQ(linesOf(list), Lines{""}) << "past the end, size and position differ: SetText of nothing";
 
   text::MemoryStream stream("skip|x\r\ny");
   stream.Seek(5);
