@@ -507,8 +507,10 @@ void TLightStrings::SaveToFile(const std::string& path, std::string_view lineEnd
   }
   bool exists = ::stat(target.c_str(), &st) == 0;
   // A pipe, a terminal or a device is written into: a file put in its place would
-  // destroy it. A folder fails as it is opened.
-  bool direct = exists && !S_ISREG(st.st_mode);
+  // destroy it. A folder fails as it is opened. So is a file with other names, which
+  // would keep the old text, and another's file, which would become ours.
+  bool direct = exists && (!S_ISREG(st.st_mode) || st.st_nlink > 1 ||
+                           (st.st_uid != ::geteuid() && ::geteuid() != 0));
   if (exists && !direct) {
     // Replacing would get round a file's refusal to be written; truncating would not.
     int probe = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
@@ -538,7 +540,7 @@ void TLightStrings::SaveToFile(const std::string& path, std::string_view lineEnd
     if (exists) {
       mode = st.st_mode & 07777;
       if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
-        // Not ours to give away: the copy stays ours, as a new file would.
+        // Only the group can fail here (one we are not in): the copy keeps ours.
       }
     } else {
       mode_t mask = ::umask(0);

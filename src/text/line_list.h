@@ -122,8 +122,9 @@ class TLightStrings {
   // Paths are OS paths (UTF-8). Both throw IoError; the file is closed first.
   virtual void LoadFromFile(const std::string& path);
   // Writes every line followed by lineEnd. The old file is replaced only once the new
-  // one is complete, so a failed write never leaves a truncated document behind; a
-  // file that may not be written is refused, and a pipe or device is written into.
+  // one is complete, so a failed write never leaves a truncated document behind. A
+  // file that may not be written is refused; a pipe or device, a file with other names
+  // and another user's file are written into where they are.
   virtual void SaveToFile(const std::string& path, std::string_view lineEnd = "\r\n") const;
   virtual void SaveToStream(MemoryStream& stream) const;
   virtual void LoadFromStream(MemoryStream& stream);

@@ -290,35 +290,56 @@ TEST(LineList, SaveToFileWritesEveryLineWithItsEndAndReplacesTheFileWhole) {
   EXPECT_EQ(linesOf(back), (Lines{"via link"}));
 }
 
-TEST(LineList, SaveToFileRefusesAFileThatMayNotBeWritten) {
-  // Root may write any file, so the save runs in a child as an ordinary user; the
-  // folder is open to all, so a new file could be put in the old one's place.
-  std::string folder = (std::filesystem::temp_directory_path() / "qmlocked.XXXXXX").string();
-  ASSERT_NE(::mkdtemp(folder.data()), nullptr);
-  ::chmod(folder.c_str(), 0777);
-  const std::string path = folder + "/locked.html";
-  writeFile(path, "old\r\n");
-  ::chmod(path.c_str(), 0444);
+// Saves in a child process as an ordinary user, since root may write any file; gives
+// 0 when the save took place, else the error code.
+int saveAsOrdinaryUser(const TLightStrings& list, const std::string& path) {
   pid_t pid = ::fork();
   if (pid == 0) {
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(254);
     try {
-      listOf({"new"}).SaveToFile(path);
-      ::_exit(11);
+      list.SaveToFile(path);
+      ::_exit(0);
     } catch (const text::IoError& e) {
-      ::_exit(e.errorCode() == EACCES && e.writing() ? 0 : 12);
+      ::_exit(e.writing() ? e.errorCode() : 253);
     } catch (...) {
-      ::_exit(13);
+      ::_exit(255);
     }
   }
   int status = 0;
   ::waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-      << "child status " << status << " (11: the file was replaced)";
-  EXPECT_EQ(readFile(path), "old\r\n");
-  std::size_t files = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) files += !entry.is_directory();
-  EXPECT_EQ(files, 1u) << "no temporary file is left";
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 252;
+}
+
+TEST(LineList, SaveToFileKeepsTheRightsOfTheFileItWrites) {
+  // In a folder open to all, a new file could always be put in the old one's place.
+  std::string folder = (std::filesystem::temp_directory_path() / "qmrights.XXXXXX").string();
+  ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+  ::chmod(folder.c_str(), 0777);
+  const struct {
+    const char* what;
+    mode_t mode;
+    int error;
+    const char* after;
+  } cases[] = {
+      {"a read-only file is refused", 0444, EACCES, "old\r\n"},
+      {"another's file that all may write is written and stays his", 0666, 0, "new\r\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = folder + "/doc.html";
+    writeFile(path, "old\r\n");
+    ::chmod(path.c_str(), c.mode);
+    struct stat before, after;
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    EXPECT_EQ(saveAsOrdinaryUser(listOf({"new"}), path), c.error) << c.what;
+    EXPECT_EQ(readFile(path), c.after) << c.what;
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, before.st_uid) << c.what;
+    EXPECT_EQ(after.st_mode, before.st_mode) << c.what;
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) files += !entry.is_directory();
+    EXPECT_EQ(files, 1u) << c.what << ": no temporary file is left";
+    ::unlink(path.c_str());
+  }
   std::filesystem::remove_all(folder);
 }
 
@@ -337,6 +358,13 @@ TEST(LineList, SaveToFileWritesIntoWhatItCannotReplace) {
   struct stat st;
   ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+  // A file with a second name changes under both.
+  const std::string first = scratch("first.html"), second = scratch("second.html");
+  writeFile(first, "old");
+  ASSERT_EQ(::link(first.c_str(), second.c_str()), 0);
+  listOf({"new"}).SaveToFile(second);
+  EXPECT_EQ(readFile(first), "new\r\n");
 
   // A name that leaves no room for a temporary one beside it is still saved.
   const std::string longName = scratch(std::string(250, 'n') + ".html");
