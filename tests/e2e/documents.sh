@@ -1,0 +1,146 @@
+#!/bin/sh
+# Documents in a real window: the editor starts with a Shift_JIS and an EUC file named on
+# the command line, the EUC one is edited, saved converted to JIS through File > 漢字ｺｰﾄﾞ
+# の変換 > JISに変換して保存, then closed with the save question answered Yes; the files
+# on disk are checked byte for byte. Screenshots of each step go to
+# BIN_DIR/../e2e-screens/documents.
+# Usage: documents.sh BIN_DIR (QUILLMARK_HOME and XDG_CONFIG_HOME set to empty folders)
+bin=${1:?bin dir}
+home=${QUILLMARK_HOME:?}
+config=${XDG_CONFIG_HOME:?}
+work=$(mktemp -d "${TMPDIR:-/tmp}/qmdocs.XXXXXX") || exit 1
+shots="$bin/../e2e-screens/documents"
+rm -rf "$shots" && mkdir -p "$shots"
+xvfb= app=
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
+check() {  # check NAME COMMAND...
+  name=$1; shift
+  "$@" || fail "$name"
+}
+# waitfor SECONDS COMMAND...: retries the command every tenth of a second.
+waitfor() {
+  n=$(($1 * 10)); shift
+  while [ "$n" -gt 0 ]; do "$@" && return 0; sleep 0.1; n=$((n - 1)); done
+  return 1
+}
+windowof() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+haswindow() { [ -n "$(windowof "$1")" ]; }
+nowindow() { [ -z "$(windowof "$1")" ]; }
+# The program's visible windows: the main window, its dialogs and open menus.
+windows() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l; }
+morewindows() { [ "$(windows)" -gt "$1" ]; }
+shot() { import -window root "$shots/$1.png"; }
+same() { cmp -s "$1" "$2"; }
+gone() {  # ended (a zombie until it is waited for)
+  s=$(ps -o stat= -p "$app" 2>/dev/null)
+  [ -z "$s" ] || [ "${s#Z}" != "$s" ]
+}
+# menu KEY...: opens a menu with the first key and presses the others, each once the
+# menu or submenu it goes to is on the screen.
+menu() {
+  before=$(windows)
+  xdotool key "$1"
+  shift
+  waitfor 5 morewindows "$before" || { fail "menu did not open"; return 1; }
+  for k in "$@"; do
+    xdotool key "$k"
+    sleep 0.2
+  done
+}
+
+docs="$work/site"
+mkdir -p "$docs"
+# 案内.html in Shift_JIS with CR LF, 日記.html in EUC with LF.
+printf '<html>\015\012<head><title>\210\304\223\340</title></head>\015\012<body>\015\012<p>\202\346\202\244\202\261\202\273\201B\202\261\202\261\202\315\210\304\223\340\202\314\203y\201[\203W\202\305\202\267\201B</p>\015\012</body>\015\012</html>\015\012' > "$docs/案内.html"
+printf '<html>\012<body>\012<p>\272\243\306\374\244\316\306\374\265\255\241\243\300\262\244\354\241\243</p>\012</body>\012</html>\012' > "$docs/日記.html"
+cp "$docs/案内.html" "$work/sjis.orig"
+# What the edited EUC document becomes: in JIS, and in EUC again, with LF line ends.
+printf '<html>\012<body>\012<p>\033$B:#F|$NF|5-!#@2$l!#\033(B</p>\012</body>\012</html>\012<p>edited</p>\012' > "$work/jis.want"
+printf '<html>\012<body>\012<p>\272\243\306\374\244\316\306\374\265\255\241\243\300\262\244\354\241\243</p>\012</body>\012</html>\012<p>edited</p>\012' > "$work/euc.want"
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+waitfor 10 test -s "$work/display" || { echo "FAIL: Xvfb did not start"; exit 1; }
+DISPLAY=:$(cat "$work/display")
+export DISPLAY
+
+"$bin/quillmark" "$docs/案内.html" "$docs/日記.html" 2>"$work/app.log" &
+app=$!
+waitfor 15 haswindow '^Quillmark$' || { echo "FAIL: no main window"; cat "$work/app.log"; exit 1; }
+main=$(windowof '^Quillmark$')
+sleep 0.5
+shot 01-started
+
+# Without a window manager the window becomes active by a click on it; the click in the
+# editor of the active tab, 日記.html, then Ctrl+End to its end and some typing.
+eval "$(xdotool getwindowgeometry --shell "$main")"
+xdotool mousemove $((X + 450)) $((Y + 300)) click 1
+sleep 0.3
+xdotool key ctrl+End
+xdotool type --delay 20 '<p>edited</p>'
+sleep 0.3
+shot 02-edited
+
+# File > 漢字ｺｰﾄﾞの変換(&E) (the second &E of the menu, which opens its submenu) >
+# JISに変換して保存(&J)...
+menu alt+f e e j
+if waitfor 10 haswindow 'Save'; then
+  sleep 0.3
+  shot 03-save-dialog
+  xdotool type --delay 10 "$docs/converted.html"
+  xdotool key Return
+  check "the converted copy is written" waitfor 10 test -s "$docs/converted.html"
+  check "the save dialog closes" waitfor 5 nowindow 'Save'
+else
+  fail "no save dialog for the conversion"
+fi
+sleep 0.3
+shot 04-converted
+
+# File > 閉じる(&C): the document is modified, so its closing asks; Enter answers Yes.
+xdotool windowfocus "$main" 2>/dev/null
+menu alt+f c
+if waitfor 10 haswindow '確認'; then
+  sleep 0.3
+  shot 05-close-question
+  xdotool key Return
+  check "the question closes" waitfor 5 nowindow '確認'
+  check "Yes saves the EUC document in EUC" waitfor 10 same "$docs/日記.html" "$work/euc.want"
+else
+  fail "no question on closing a modified document"
+fi
+sleep 0.3
+shot 06-closed
+
+# File > 終了(&X): the remaining document is not modified, so nothing is asked.
+xdotool windowfocus "$main" 2>/dev/null
+menu alt+f x
+if waitfor 10 gone; then
+  wait "$app"
+  rc=$?
+  app=
+  check "exit status 0" test "$rc" -eq 0
+else
+  fail "File > Exit ends the program"
+fi
+
+check "the JIS copy, LF line ends" same "$docs/converted.html" "$work/jis.want"
+check "the EUC document, saved in EUC with LF line ends" same "$docs/日記.html" "$work/euc.want"
+check "the Shift_JIS document is untouched" same "$docs/案内.html" "$work/sjis.orig"
+ini="$config/Ardenvale/Quillmark.ini"
+check "the converted copy is first in the history" grep -q "^File00=$docs/converted.html" "$ini"
+check "the opened files follow it" grep -q "^File01=$docs/日記.html" "$ini"
+
+if [ "$failures" -ne 0 ]; then
+  cat "$work/app.log"
+  echo "screenshots in $shots"
+  exit 1
+fi
+echo "documents: all checks passed"
