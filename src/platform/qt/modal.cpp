@@ -102,7 +102,8 @@ class MessageDialog : public QDialog {
       auto* button = new QPushButton(QString::fromUtf8(b.caption));
       button->setObjectName(QString::fromLatin1(b.name));
       button->setMinimumWidth(75);
-      button->setAutoDefault(false);
+      // A button that takes the focus becomes the one Enter presses, until it loses it.
+      button->setAutoDefault(true);
       if (b.flag == r.defaultButton) {
         button->setDefault(true);
         button->setFocus();

@@ -155,6 +155,32 @@ TEST_F(MessageBoxTest, DialogButtonsInOrderWithTheirAnswers) {
   }
 }
 
+TEST_F(MessageBoxTest, EnterPressesTheButtonThatHasTheFocus) {
+  // Tabbing to a button makes it the one Enter presses, as in every message box.
+  struct Case {
+    int buttons;
+    const char* focused;
+    int answer;
+  } cases[] = {
+      {mbYesNo, "No", platform::AnswerNo},
+      {mbYesNoCancel, "Cancel", platform::AnswerCancel},
+      {mbYesNoCancel, "Yes", platform::AnswerYes},
+  };
+  for (const auto& c : cases) {
+    auto box = platform::makeMessageDialog(messageBoxRequest(&main_, sj("\r\nテスト"), mtConfirmation, c.buttons));
+    box->show();
+    QApplication::setActiveWindow(box.get());
+    auto* button = box->findChild<QPushButton*>(QString::fromLatin1(c.focused));
+    ASSERT_TRUE(button);
+    button->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), button);
+    box->setResult(-1);
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(button, &e);
+    EXPECT_EQ(box->result(), c.answer) << c.focused;
+  }
+}
+
 TEST_F(MessageBoxTest, DialogStandsWhereAskedAndWrapsAtTheWidthGiven) {
   platform::MessageRequest r = messageBoxRequest(&main_, sj("\r\nファイルが存在しないためにリロードできません"),
                                                  mtError, mbOK);
