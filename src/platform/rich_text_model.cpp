@@ -192,8 +192,9 @@ void RichTextModel::assign(std::string text, std::vector<StyleIndex> styles) {
     text.resize(n);
     styles.resize(n);
   }
-  text.shrink_to_fit();
-  styles.shrink_to_fit();
+  // Trimming copies the text: only worth it when much room is spare.
+  if (text.capacity() > text.size() + text.size() / 16 + 4096) text.shrink_to_fit();
+  if (styles.capacity() > styles.size() + styles.size() / 16 + 4096) styles.shrink_to_fit();
   buf_ = std::move(text);
   styles_ = std::move(styles);
   size_ = buf_.size();
@@ -212,15 +213,27 @@ bool RichTextModel::isLineStartAt(std::size_t s) const {
 
 void RichTextModel::rebuildLines() {
   std::string_view t = text();
-  std::size_t count = 1;
-  for (char c : t) count += (c == '\n' || c == '\r');
+  const char* b = t.data();
+  const char* e = b + t.size();
+  std::size_t lf = static_cast<std::size_t>(std::count(b, e, '\n'));
+  std::size_t cr = static_cast<std::size_t>(std::count(b, e, '\r'));
   starts_.clear();
-  starts_.reserve(count);
+  starts_.reserve(1 + lf + cr);
   starts_.push_back(0);
-  for (std::size_t s = 1; s <= t.size(); ++s) {
-    char before = t[s - 1];
-    if (before == '\n' || (before == '\r' && (s == t.size() || t[s] != '\n')))
-      starts_.push_back(static_cast<std::uint32_t>(s));
+  // Our texts break lines with CR LF only: find the LFs, and walk byte by byte only
+  // when some CR stands alone.
+  std::size_t pairs = 0;
+  for (const char* q = b; (q = static_cast<const char*>(std::memchr(q, '\n', static_cast<std::size_t>(e - q)))) != nullptr; ++q) {
+    pairs += q > b && q[-1] == '\r';
+    starts_.push_back(static_cast<std::uint32_t>(q - b + 1));
+  }
+  if (pairs != cr) {
+    starts_.assign(1, 0);
+    for (std::size_t s = 1; s <= t.size(); ++s) {
+      char before = t[s - 1];
+      if (before == '\n' || (before == '\r' && (s == t.size() || t[s] != '\n')))
+        starts_.push_back(static_cast<std::uint32_t>(s));
+    }
   }
   starts_.shrink_to_fit();
   stepLine_ = starts_.size();

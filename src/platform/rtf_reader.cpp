@@ -1,5 +1,7 @@
 #include "platform/rtf_reader.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -87,6 +89,27 @@ constexpr char16_t kCp1252High[32] = {
     0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013,
     0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
 
+// Byte classes for the scanning loops.
+struct ByteTables {
+  std::int8_t hex[256];
+  bool letter[256];
+  bool special[256];  // ends a run of plain text
+  constexpr ByteTables() : hex{}, letter{}, special{} {
+    for (int c = 0; c < 256; ++c) {
+      hex[c] = c >= '0' && c <= '9' ? static_cast<std::int8_t>(c - '0')
+               : c >= 'a' && c <= 'f' ? static_cast<std::int8_t>(c - 'a' + 10)
+               : c >= 'A' && c <= 'F' ? static_cast<std::int8_t>(c - 'A' + 10)
+                                      : std::int8_t{-1};
+      letter[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+      special[c] = c == '{' || c == '}' || c == '\\' || (c < 0x20 && c != '\t');
+    }
+  }
+};
+constexpr ByteTables kBytes;
+constexpr const std::int8_t* kHex = kBytes.hex;
+constexpr const bool* kLetter = kBytes.letter;
+constexpr const bool* kSpecial = kBytes.special;
+
 struct Font {
   std::string name;
   int charset = -1;
@@ -108,11 +131,15 @@ class Reader {
 
   RtfReadResult run() {
     model_.clear();
-    text_.reserve(in_.size());
-    styles_.reserve(in_.size());
+    // The text is never longer than its RTF, nor than the model takes.
+    std::size_t most = model_.maxLength() < in_.size() ? model_.maxLength() + 8 : in_.size();
+    text_.resize(most);
+    styles_.resize(most);
     parse();
     RtfReadResult result;
-    result.truncated = text_.size() > model_.maxLength();
+    result.truncated = overflow_ || length_ > model_.maxLength();
+    text_.resize(length_);
+    styles_.resize(length_);
     model_.assign(std::move(text_), std::move(styles_));
     return result;
   }
@@ -137,6 +164,16 @@ class Reader {
         styleDirty_ = true;
         ++i;
       } else if (c == '\\') {
+        if (i + 3 < n && p[i + 1] == '\'' && plainRun() && !pendingPar_) {
+          // Runs of \'hh, the double-byte text of our documents, straight in.
+          int hi = kHex[static_cast<unsigned char>(p[i + 2])];
+          int lo = kHex[static_cast<unsigned char>(p[i + 3])];
+          if (hi >= 0 && lo >= 0) {
+            put(static_cast<char>(hi * 16 + lo), currentStyle());
+            i += 4;
+            continue;
+          }
+        }
         i = controlAt(i + 1);
       } else if (c == '\r' || c == '\n') {
         ++i;
@@ -144,16 +181,13 @@ class Reader {
         if (plainRun()) {
           // Fast path over a run of ordinary bytes.
           std::size_t j = i;
-          while (j < n && p[j] != '{' && p[j] != '}' && p[j] != '\\' && p[j] != '\r' &&
-                 p[j] != '\n' && (static_cast<unsigned char>(p[j]) >= 0x20 || p[j] == '\t'))
-            ++j;
+          while (j < n && !kSpecial[static_cast<unsigned char>(p[j])]) ++j;
           if (j == i) {
             ++i;  // a control byte: nothing
             continue;
           }
           flushParagraph();
-          text_.append(p + i, j - i);
-          styles_.insert(styles_.end(), j - i, currentStyle());
+          append(p + i, j - i, currentStyle());
           i = j;
         } else {
           textByte(static_cast<unsigned char>(c));
@@ -168,16 +202,14 @@ class Reader {
     std::size_t n = in_.size();
     const char* p = in_.data();
     if (i >= n) return n;
-    char c = p[i];
-    bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    if (!letter) return symbol(i);
+    if (!kLetter[static_cast<unsigned char>(p[i])]) return symbol(i);
     std::size_t start = i;
-    while (i < n && ((p[i] >= 'a' && p[i] <= 'z') || (p[i] >= 'A' && p[i] <= 'Z'))) ++i;
+    while (i < n && kLetter[static_cast<unsigned char>(p[i])]) ++i;
     std::string_view name(p + start, i - start);
     bool hasParam = false;
     long param = 0;
     bool negative = false;
-    if (i < n && p[i] == '-' && i + 1 < n && p[i + 1] >= '0' && p[i + 1] <= '9') {
+    if (i + 1 < n && p[i] == '-' && p[i + 1] >= '0' && p[i + 1] <= '9') {
       negative = true;
       ++i;
     }
@@ -361,6 +393,28 @@ class Reader {
     return next;
   }
 
+  // The output buffers are sized once; what does not fit lies beyond the maximum
+  // length and is cut anyway.
+  void put(char c, RichTextModel::StyleIndex style) {
+    if (length_ < text_.size()) {
+      text_[length_] = c;
+      styles_[length_] = style;
+      ++length_;
+    } else {
+      overflow_ = true;
+    }
+  }
+  void append(const char* bytes, std::size_t n, RichTextModel::StyleIndex style) {
+    std::size_t room = text_.size() - length_;
+    if (n > room) {
+      overflow_ = true;
+      n = room;
+    }
+    std::memcpy(text_.data() + length_, bytes, n);
+    std::memset(styles_.data() + length_, style, n);
+    length_ += n;
+  }
+
   // A paragraph mark becomes CR LF only once something follows it, so that the mark
   // that closes the document adds no line.
   void paragraph() {
@@ -373,17 +427,14 @@ class Reader {
   void flushParagraph() {
     if (!pendingPar_) return;
     pendingPar_ = false;
-    text_.append("\r\n");
-    styles_.push_back(pendingParStyle_);
-    styles_.push_back(pendingParStyle_);
+    append("\r\n", 2, pendingParStyle_);
   }
 
   void emit(std::string_view bytes) {
     if (state_.dest != Dest::Text) return;
     flushParagraph();
     RichTextModel::StyleIndex s = currentStyle();
-    text_.append(bytes);
-    styles_.insert(styles_.end(), bytes.size(), s);
+    append(bytes.data(), bytes.size(), s);
   }
 
   void unicode(char16_t unit) {
@@ -403,8 +454,7 @@ class Reader {
 
   void textByte(unsigned char c, bool escaped = false) {
     if (plainRun() && !pendingPar_ && (c >= 0x20 || escaped || c == '\t')) {
-      text_.push_back(static_cast<char>(c));
-      styles_.push_back(currentStyle());
+      put(static_cast<char>(c), currentStyle());
       return;
     }
     if (skipCount_ > 0 && state_.dest == Dest::Text) {
@@ -438,8 +488,7 @@ class Reader {
       emit(sjis);
       return;
     }
-    text_.push_back(static_cast<char>(c));
-    styles_.push_back(currentStyle());
+    put(static_cast<char>(c), currentStyle());
   }
 
   // Bytes of a font with an ANSI charset in a document that names a code page other
@@ -466,6 +515,7 @@ class Reader {
   // A font or colour defined after text was read changes what the numbers mean.
   void forgetStyles() {
     cache_.clear();
+    recent_.fill({~std::uint64_t{0}, 0});
     lastKey_ = ~std::uint64_t{0};
     styleDirty_ = true;
   }
@@ -475,8 +525,9 @@ class Reader {
     return it == fonts_.end() ? nullptr : &it->second;
   }
 
-  RichTextModel::StyleIndex currentStyle() {
-    if (!styleDirty_) return style_;
+  RichTextModel::StyleIndex currentStyle() { return styleDirty_ ? resolveStyle() : style_; }
+
+  RichTextModel::StyleIndex resolveStyle() {
     styleDirty_ = false;
     int font = state_.font < 0 ? defaultFont_ : state_.font;
     std::uint64_t key = static_cast<std::uint64_t>(static_cast<std::uint32_t>(font)) |
@@ -486,8 +537,14 @@ class Reader {
                         static_cast<std::uint64_t>(state_.italic) << 63;
     if (key == lastKey_) return style_;
     lastKey_ = key;
+    // A tag's few styles alternate: look among the recent ones before hashing.
+    for (const auto& [k, index] : recent_)
+      if (k == key) return style_ = index;
     auto it = cache_.find(key);
-    if (it != cache_.end()) return style_ = it->second;
+    if (it != cache_.end()) {
+      remember(key, it->second);
+      return style_ = it->second;
+    }
     TextStyle s;
     const Font* f = fontOf(font);
     if (f) s.font = f->name;
@@ -499,13 +556,21 @@ class Reader {
                   : kAutoColor;
     style_ = model_.internStyle(s);
     cache_.emplace(key, style_);
+    remember(key, style_);
     return style_;
+  }
+
+  void remember(std::uint64_t key, RichTextModel::StyleIndex index) {
+    recent_[recentNext_] = {key, index};
+    recentNext_ = (recentNext_ + 1) % recent_.size();
   }
 
   std::string_view in_;
   RichTextModel& model_;
   std::string text_;
   std::vector<RichTextModel::StyleIndex> styles_;
+  std::size_t length_ = 0;
+  bool overflow_ = false;
   std::vector<State> stack_;
   State state_;
   std::unordered_map<int, Font> fonts_;
@@ -513,6 +578,12 @@ class Reader {
   std::unordered_map<std::uint64_t, RichTextModel::StyleIndex> cache_;
   RichTextModel::StyleIndex style_ = 0;
   std::uint64_t lastKey_ = ~std::uint64_t{0};
+  std::array<std::pair<std::uint64_t, RichTextModel::StyleIndex>, 8> recent_ = [] {
+    std::array<std::pair<std::uint64_t, RichTextModel::StyleIndex>, 8> r;
+    r.fill({~std::uint64_t{0}, 0});
+    return r;
+  }();
+  std::size_t recentNext_ = 0;
   bool styleDirty_ = true;
   int defaultFont_ = 0;
   int codePage_ = -1;

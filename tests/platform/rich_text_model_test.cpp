@@ -147,6 +147,15 @@ TEST(RichTextModel, LinesOfText) {
   EXPECT_EQ(m.lineOfOffset(3), 0u);  // the break belongs to its line
   EXPECT_EQ(m.lineOfOffset(4), 1u);
   EXPECT_EQ(m.lineOfOffset(10), 3u);
+
+  // Loaded text is split at lone CRs and LFs as well.
+  for (std::string t : {"a\rb\nc\r\nd\r", "a\r\nb\n\rc"}) {
+    RichTextModel loaded;
+    loaded.assign(t, {});
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < loaded.lineCount(); ++i) starts.push_back(loaded.lineStart(i));
+    EXPECT_EQ(starts, referenceLineStarts(t)) << t;
+  }
 }
 
 TEST(RichTextModel, StylesMoveWithTheirBytes) {
