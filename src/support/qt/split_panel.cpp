@@ -1,5 +1,6 @@
 #include "support/qt/split_panel.h"
 
+#include <QChildEvent>
 #include <QLayout>
 #include <QMouseEvent>
 
@@ -71,6 +72,21 @@ void TSplitPanel::mouseReleaseEvent(QMouseEvent* e) {
 void TSplitPanel::leaveEvent(QEvent* e) {
   if (!dragging_) unsetCursor();
   QFrame::leaveEvent(e);
+}
+
+// Going from the strip onto a child brings the panel no leave event, and a child
+// without a cursor of its own would go on showing the sizing one.
+void TSplitPanel::childEvent(QChildEvent* e) {
+  if (e->added())
+    e->child()->installEventFilter(this);
+  else if (e->removed())
+    e->child()->removeEventFilter(this);
+  QFrame::childEvent(e);
+}
+
+bool TSplitPanel::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::Enter && !dragging_ && watched->parent() == this) unsetCursor();
+  return QFrame::eventFilter(watched, e);
 }
 
 void TSplitPanel::resizeEvent(QResizeEvent* e) {

@@ -29,6 +29,8 @@ class TSplitPanel : public QFrame {
   void mouseReleaseEvent(QMouseEvent* e) override;
   void leaveEvent(QEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  void childEvent(QChildEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void showCursorFor(int x);

@@ -54,6 +54,26 @@ TEST(SplitPanel, OnlyTheFourRightmostColumnsShowTheSizingCursor) {
   }
 }
 
+TEST(SplitPanel, SizingCursorStaysOffTheChildren) {
+  // The pointer goes from the strip straight onto a child: the panel itself hears
+  // nothing of it, and a child without a cursor of its own shows the panel's.
+  QWidget form;
+  form.resize(600, 400);
+  TSplitPanel panel(&form);
+  panel.setGeometry(0, 0, 164, 400);
+  auto* child = new QWidget(&panel);
+  child->setGeometry(2, 2, 158, 396);
+  form.show();
+  mouse(panel, QEvent::MouseMove, 162, Qt::NoButton);
+  ASSERT_EQ(panel.cursor().shape(), Qt::SizeHorCursor);
+  QEnterEvent enter(QPointF(157, 50), QPointF(157, 50), child->mapToGlobal(QPointF(157, 50)));
+  QApplication::sendEvent(child, &enter);
+  EXPECT_NE(child->cursor().shape(), Qt::SizeHorCursor);
+  // Back on the strip, the sizing cursor shows again.
+  mouse(panel, QEvent::MouseMove, 163, Qt::NoButton);
+  EXPECT_EQ(panel.cursor().shape(), Qt::SizeHorCursor);
+}
+
 TEST(SplitPanel, DraggingTheStripChangesTheWidthAndEachChangeIsReported) {
   QWidget form;
   form.resize(600, 400);
