@@ -49,6 +49,8 @@ class RichEdit : public QAbstractScrollArea {
 
   // ---- The text
   const RichTextModel& model() const { return model_; }
+  // The whole text as one view, valid until the text changes. Prefer model().text(pos,
+  // len) for pieces: it leaves the gap of the text buffer where the editing goes on.
   std::string_view text() const { return model_.text(); }
   std::size_t textLength() const { return model_.size(); }
   // Replaces everything by plain text in the default style. The caret goes to 0; the
