@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include "platform/atomic_file.h"
 #include "platform/error.h"
@@ -101,4 +102,34 @@ TEST(AtomicFile, FailedWriteLeavesTheOldFileAndNamesIt) {
   int files = 0;
   for (auto& e : std::filesystem::directory_iterator(toOsPath(programFolder()))) ++files, (void)e;
   EXPECT_EQ(files, 1);
+}
+
+TEST(AtomicFile, ALinkStaysAndTheFileItNamesIsReplaced) {
+  std::string home = toOsPath(programFolder());
+  std::ofstream(home + "real.ini") << "old";
+  std::filesystem::create_symlink(home + "real.ini", home + "link.ini");
+  writeFileAtomically(home + "link.ini", "new");
+  EXPECT_TRUE(std::filesystem::is_symlink(home + "link.ini"));
+  std::ifstream in(home + "real.ini");
+  std::string s((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(s, "new");
+}
+
+TEST(AtomicFile, WhatCannotBeReplacedIsWrittenWhereItIs) {
+  std::string home = toOsPath(programFolder());
+  ASSERT_EQ(::mkfifo((home + "pipe").c_str(), 0600), 0);
+  std::ofstream(home + "a") << "old";
+  std::filesystem::create_hard_link(home + "a", home + "b");
+  std::thread reader([&] {
+    std::ifstream in(home + "pipe");
+    std::string s((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(s, "through the pipe");
+  });
+  writeFileAtomically(home + "pipe", "through the pipe");
+  reader.join();
+  EXPECT_EQ(std::filesystem::status(home + "pipe").type(), std::filesystem::file_type::fifo);
+  writeFileAtomically(home + "a", "both names");
+  std::ifstream in(home + "b");
+  std::string s((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(s, "both names");
 }
