@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "app/qt/button_pictures.h"
@@ -549,22 +550,24 @@ int THTMLMainForm::windowWidth() const { return width(); }
 int THTMLMainForm::propWidth() const { return ProperPanel->width(); }
 void THTMLMainForm::setWindowTop(int top) { move(x(), top); }
 void THTMLMainForm::setWindowLeft(int left) { move(left, y()); }
-void THTMLMainForm::setWindowHeight(int h) { resize(width(), h); }
-void THTMLMainForm::setWindowWidth(int w) { resize(w, height()); }
+// A stored size of 0 or less would give a window that X never shows, and that size would
+// be written back at every closing: the window keeps at least one pixel.
+void THTMLMainForm::setWindowHeight(int h) { resize(width(), std::max(h, 1)); }
+void THTMLMainForm::setWindowWidth(int w) { resize(std::max(w, 1), height()); }
 void THTMLMainForm::setPropWidth(int w) {
   ProperPanel->resize(w, ProperPanel->height());
   formAligner_->realign();
 }
 
-int THTMLMainForm::screenWidth() const {
+QRect THTMLMainForm::screenArea() const {
   QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-  return s ? s->geometry().width() : 0;
+  return s ? s->geometry() : QRect();
 }
 
-int THTMLMainForm::screenHeight() const {
-  QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-  return s ? s->geometry().height() : 0;
-}
+int THTMLMainForm::screenWidth() const { return screenArea().width(); }
+int THTMLMainForm::screenHeight() const { return screenArea().height(); }
+int THTMLMainForm::screenLeft() const { return screenArea().x(); }
+int THTMLMainForm::screenTop() const { return screenArea().y(); }
 
 // ---- Commands of this window ----------------------------------------------------------
 

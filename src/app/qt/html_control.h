@@ -101,6 +101,8 @@ class THTMLMainForm : public QWidget, public PlacementHost {
   void setPropWidth(int) override;
   int screenWidth() const override;
   int screenHeight() const override;
+  int screenLeft() const override;
+  int screenTop() const override;
 
  public slots:
   // Click handlers; `Sender` is the control that was used.
@@ -184,6 +186,7 @@ class THTMLMainForm : public QWidget, public PlacementHost {
   void closeEvent(QCloseEvent* e) override;
 
  private:
+  QRect screenArea() const;  // the screen the window opens on
   void createControls();
   void createSpeedButtons();
   void createMenus();

@@ -67,3 +67,16 @@ TEST(MainWindowPlacement, ARunThatChangesNothingWritesBackWhatItRead) {
     EXPECT_EQ(storedPlacement(), first) << c.what;
   }
 }
+
+TEST(MainWindowPlacement, AStoredSizeOfNothingStillGivesAWindowThatCanBeSeen) {
+  {
+    platform::RegistryKey key(platform::RegistryKey::defaultPath());
+    key.writeString("AppInfo", "Version", "1.13");
+    key.writeString("AppInfo", "Height", "0");
+    key.writeString("AppInfo", "Width", "-5");
+  }
+  runUntouched();
+  Placement stored = storedPlacement();
+  EXPECT_GE(std::stoi(stored[2]), 1);
+  EXPECT_GE(std::stoi(stored[3]), 1);
+}
