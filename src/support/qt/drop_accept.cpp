@@ -1,5 +1,6 @@
 #include "support/qt/drop_accept.h"
 
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMetaObject>
@@ -25,17 +26,17 @@ bool hasLocalFile(const QMimeData* data) {
 
 TDropAccept::TDropAccept(QWidget* form) : QObject(form), form_(form) {
   if (!form_) return;
-  form_->installEventFilter(this);
+  // Files dropped anywhere on the form are ours, also over a control that would take
+  // their paths as text: so the drag events are watched before any widget sees them.
+  QCoreApplication::instance()->installEventFilter(this);
   // A form announces its end before it deletes its children, us among them.
   connect(form_, &QObject::destroyed, this, [this] { form_ = nullptr; });
 }
 
 TDropAccept::~TDropAccept() {
   enabled_ = false;
-  if (form_) {
-    form_->removeEventFilter(this);
-    form_->setAcceptDrops(false);
-  }
+  if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
+  if (form_) form_->setAcceptDrops(false);
 }
 
 void TDropAccept::SetEnabled(bool value) {
@@ -45,7 +46,17 @@ void TDropAccept::SetEnabled(bool value) {
 }
 
 bool TDropAccept::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != form_ || !enabled_) return false;
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+      break;
+    default:
+      return false;
+  }
+  if (!enabled_ || !form_ || !watched->isWidgetType()) return false;
+  auto* widget = static_cast<QWidget*>(watched);
+  if (widget != form_ && (widget->window() != form_ || !form_->isAncestorOf(widget))) return false;
   switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QWidget>
 
@@ -22,15 +23,17 @@ struct Drop {
   bool dropAccepted = false;
 };
 
-Drop dragAndDrop(QWidget& form, const QList<QUrl>& urls) {
+// `target` is the widget under the pointer: the form or one of its controls.
+Drop dragAndDrop(QWidget& target, const QList<QUrl>& urls, const QString& text = {}) {
   QMimeData data;
   data.setUrls(urls);
+  if (!text.isEmpty()) data.setText(text);  // file managers offer the paths as text too
   Drop result;
   QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(&form, &enter);
+  QApplication::sendEvent(&target, &enter);
   result.enterAccepted = enter.isAccepted();
   QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(&form, &drop);
+  QApplication::sendEvent(&target, &drop);
   result.dropAccepted = drop.isAccepted();
   return result;
 }
@@ -64,6 +67,33 @@ TEST(DropAccept, ThreeFilesRaiseOnDroppedOnceAfterTheDrop) {
                                                  "/home/u/a.txt"}));
   QApplication::processEvents();
   EXPECT_EQ(raised.size(), 1u);
+}
+
+TEST(DropAccept, FilesDroppedOnAControlThatTakesTextReachTheForm) {
+  QWidget form;
+  auto* edit = new QLineEdit(&form);
+  TDropAccept drop(&form);
+  drop.SetEnabled(true);
+  int raised = 0;
+  drop.OnDropped = [&](TDropAccept*) { ++raised; };
+  Drop d = dragAndDrop(*edit, {QUrl::fromLocalFile("/home/u/a.html")},
+                       QStringLiteral("/home/u/a.html"));
+  EXPECT_TRUE(d.dropAccepted);
+  QApplication::processEvents();
+  EXPECT_EQ(raised, 1);
+  EXPECT_EQ(drop.Files(), std::vector<std::string>{"/home/u/a.html"});
+  EXPECT_EQ(edit->text(), QString());
+  // Text alone is the control's own business.
+  dragAndDrop(*edit, {}, QStringLiteral("plain"));
+  QApplication::processEvents();
+  EXPECT_EQ(raised, 1);
+  EXPECT_EQ(edit->text(), QStringLiteral("plain"));
+  // A control of another window is not the form's.
+  QWidget other;
+  auto* otherEdit = new QLineEdit(&other);
+  dragAndDrop(*otherEdit, {QUrl::fromLocalFile("/home/u/b.html")}, QStringLiteral("/home/u/b.html"));
+  QApplication::processEvents();
+  EXPECT_EQ(raised, 1);
 }
 
 TEST(DropAccept, NoDropWhileDisabledOrWithoutLocalFiles) {
