@@ -36,7 +36,8 @@ bool ActivateWindow(const std::string& title, const std::string& className,
   int found = findWindow(candidates, title, className, processId);
   if (found < 0) return false;
   QWidget* w = widgets[static_cast<std::size_t>(found)];
-  if (w->isMinimized()) w->showNormal();
+  // Out of the task bar in the state it had before, maximised or not.
+  if (w->isMinimized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
   w->raise();
   w->activateWindow();
   QElapsedTimer clock;

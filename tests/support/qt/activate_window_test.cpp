@@ -51,6 +51,27 @@ TEST(ActivateWindow, ExactTitleThenFirstPrefixInCreationOrder) {
   }
 }
 
+TEST(ActivateWindow, MinimisedWindowComesBackInTheStateItHad) {
+  struct Case {
+    bool maximised;
+  } cases[] = {{false}, {true}};
+  for (const auto& c : cases) {
+    QWidget w;
+    w.setWindowTitle(QStringLiteral("Quillmark"));
+    if (c.maximised)
+      w.showMaximized();
+    else
+      w.show();
+    QApplication::processEvents();
+    w.showMinimized();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.isMinimized());
+    EXPECT_TRUE(ActivateWindow("Quillmark", "", 0));
+    EXPECT_FALSE(w.isMinimized());
+    EXPECT_EQ(w.isMaximized(), c.maximised);
+  }
+}
+
 TEST(ActivateWindow, NoWindowFoundAnswersFalseAtOnce) {
   QWidget a;
   a.setWindowTitle(QStringLiteral("Quillmark"));
