@@ -110,20 +110,34 @@ inline void appendEscaped(Sink& out, std::string_view bytes) {
 // Where a tag or comment beginning at p ends, shared by both ways of colouring.
 struct TagScan {
   std::string_view t;
+  // Where a search for "-->" or for ">" last failed: none lies at or after it, so later
+  // openings need not look again (a text full of unclosed "<!--" stays one pass).
+  std::size_t noCommentClose = std::string_view::npos;
+  std::size_t noTagClose = std::string_view::npos;
+
+  explicit TagScan(std::string_view text) : t(text) {}
 
   char at(std::size_t i) const { return i < t.size() ? t[i] : '\0'; }
 
   // The ">" that ends a comment or declaration starting at p, or npos.
-  std::size_t commentEnd(std::size_t p) const {
-    if (at(p + 1) != '!') return std::string_view::npos;
+  std::size_t commentEnd(std::size_t p) {
+    constexpr std::size_t npos = std::string_view::npos;
+    if (at(p + 1) != '!') return npos;
     if (at(p + 2) == '-' && at(p + 3) == '-') {
+      if (p + 4 >= noCommentClose) return npos;
       for (std::size_t e = p + 4; e < t.size(); ++e)
         if (t[e] == '>' && t[e - 1] == '-' && t[e - 2] == '-') return e;
-      return std::string_view::npos;
+      noCommentClose = p + 4;
+      return npos;
     }
     char d = at(p + 2), o = at(p + 3);
-    if ((d == 'D' || d == 'd') && (o == 'O' || o == 'o')) return t.find('>', p + 4);
-    return std::string_view::npos;
+    if ((d == 'D' || d == 'd') && (o == 'O' || o == 'o')) {
+      if (p + 4 >= noTagClose) return npos;
+      std::size_t e = t.find('>', p + 4);
+      if (e == npos) noTagClose = p + 4;
+      return e;
+    }
+    return npos;
   }
 
   // For "<" at p (not the last byte): q is the ">" of a complete tag, or the "<" or last
@@ -151,7 +165,7 @@ class RtfBody {
  public:
   RtfBody(Sink& out, std::string_view text, const std::string& prefix,
           const std::array<std::string, 6>& sw)
-      : out_(out), s_{text}, fp_(prefix), sw_(sw) {}
+      : out_(out), s_(text), fp_(prefix), sw_(sw) {}
 
   void write() {
     std::string_view t = s_.t;
@@ -307,7 +321,7 @@ class RtfBody {
 
 class ChunkList {
  public:
-  explicit ChunkList(std::string_view text) : s_{text} {}
+  explicit ChunkList(std::string_view text) : s_(text) {}
 
   std::vector<ColorChunk> make() {
     std::string_view t = s_.t;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -252,6 +253,26 @@ TEST(HtmlColoring, ChunksByCase) {
     }
     EXPECT_EQ(got, c.chunks) << c.text;
     EXPECT_EQ(joined, c.text);
+  }
+}
+
+// Each unclosed "<!--" or "<!DOCTYPE" looks for its end up to the end of the text; a
+// megabyte of them must still take one pass, not one pass per opening.
+TEST(HtmlColoring, UnclosedCommentsTakeOnePass) {
+  for (const char* unit : {"<!--", "<!DO", "<!-- <!DOCTYPE "}) {
+    std::string text;
+    while (text.size() < (1u << 20)) text += unit;
+    auto start = std::chrono::steady_clock::now();
+    std::string rtf = ColoredRtf(text, ColoringFields{});
+    std::vector<ColorChunk> chunks = ColoredChunks(text);
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 0.5) << unit;
+    // Still unterminated tags, each taking the "<" that ends it.
+    ASSERT_GT(chunks.size(), 1u) << unit;
+    EXPECT_EQ(chunks[1].colorClass, ccTag) << unit;
+    EXPECT_EQ(chunks[1].bytes, text.substr(1, text.find('<', 1))) << unit;
+    EXPECT_EQ(rtf.substr(rtf.size() - 8), "\r\n\\par }") << unit;
   }
 }
 
