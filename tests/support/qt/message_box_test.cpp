@@ -85,12 +85,26 @@ TEST_F(MessageBoxTest, PlacedLeftOfTheCentreByTheTextsLength) {
   }
 }
 
-TEST_F(MessageBoxTest, NegativeLeftKeepsTheScreenCentredOne) {
-  main_.setGeometry(-600, 225, 710, 556);
-  MessageBoxOver(&main_, sj("\r\nファイルが存在しないためにリロードできません"), mtWarning, mbOK);
-  const auto& r = modal_->messages.back();
-  EXPECT_FALSE(r.left.has_value());
-  EXPECT_EQ(r.top, 448);
+TEST_F(MessageBoxTest, NegativeCoordinateKeepsTheScreenCentredOne) {
+  // The 46-byte text: left = window left + 355 - 137, top = window top + 278 - 55.
+  struct Case {
+    int windowLeft, windowTop;
+    std::optional<int> left, top;
+  } cases[] = {
+      {-600, 225, std::nullopt, 448},
+      {-219, 225, std::nullopt, 448},
+      {-218, 225, 0, 448},  // 0 is kept
+      {259, -224, 477, std::nullopt},
+      {259, -223, 477, 0},
+      {-600, -600, std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    main_.setGeometry(c.windowLeft, c.windowTop, 710, 556);
+    MessageBoxOver(&main_, sj("\r\nファイルが存在しないためにリロードできません"), mtWarning, mbOK);
+    const auto& r = modal_->messages.back();
+    EXPECT_EQ(r.left, c.left) << c.windowLeft << "," << c.windowTop;
+    EXPECT_EQ(r.top, c.top) << c.windowLeft << "," << c.windowTop;
+  }
 }
 
 TEST_F(MessageBoxTest, KindsAndButtonSets) {
