@@ -38,9 +38,11 @@ constexpr const char* kSaveFilter =
 QStringList nameFilters(const char* filter) {
   QStringList parts = QString::fromLatin1(filter).split(QLatin1Char('|'));
   QStringList filters;
-  for (int i = 0; i + 1 < parts.size(); i += 2)
-    filters << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) +
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString patterns = parts[i + 1];
+    filters << parts[i] + QStringLiteral(" (") + patterns.replace(QLatin1Char(';'), QLatin1Char(' ')) +
                    QLatin1Char(')');
+  }
   return filters;
 }
 
@@ -48,7 +50,8 @@ std::string withLineBreak(const std::string& text) { return "\r\n" + text; }
 
 // A tab caption shows "&" itself rather than taking it for an accelerator.
 QString tabText(const std::string& fileName) {
-  return platform::toQString(platform::fileNamePart(fileName)).replace(QLatin1Char('&'), QStringLiteral("&&"));
+  return platform::toQString(platform::fileNamePart(fileName))
+      .replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 int positionIn(QMenu* menu, QObject* item) {
@@ -149,6 +152,8 @@ THtmlREdit* THTMLMainForm::NewDocument(const std::string& name) {
 
 void THTMLMainForm::setTabCaption(int index, const std::string& fileName) {
   RichEditPc->setTabText(index, tabText(fileName));
+  // A screen reader names the editor by its document.
+  Program.DocumentList[index]->setAccessibleName(platform::toQString(platform::fileNamePart(fileName)));
 }
 
 void THTMLMainForm::LoadDocumentFile(THtmlREdit* editor, const std::string& path,

@@ -145,6 +145,7 @@ TEST_F(Documents, AnUntitledDocumentIsSavedUnderTheNameChosen) {
   EXPECT_EQ(asked.filters.size(), 3);
   EXPECT_EQ(fileNames()[0], site() + "named.htm");
   EXPECT_EQ(tabs()[0], "named.htm");
+  EXPECT_EQ(program.CurrentEditor->accessibleName(), QStringLiteral("named.htm"));
   EXPECT_EQ(bytesOf(site() + "named.htm"), "x\r\n");
 }
 
