@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -129,13 +130,17 @@ std::optional<CommandLine> splitCommandLine(const std::string& line,
                                             const ExecutableResolver& resolve) {
   std::string whole = trimmed(line);
   if (whole.empty()) return std::nullopt;
-  if (auto program = resolve(whole)) return CommandLine{*program, {whole}};
+  if (whole.size() < PATH_MAX)
+    if (auto program = resolve(whole)) return CommandLine{*program, {whole}};
   std::vector<Word> words = wordsOf(whole);
   for (std::size_t n = words.size(); n >= 1; --n) {
+    // No file has a name this long; looking them all up would take ages on a long line.
+    std::size_t span = words[n - 1].end - words[0].begin;
+    if (span >= 2 * PATH_MAX) continue;
     // The run keeps the blanks between its words as they were written.
     std::string name = n == 1 ? words[0].text
-                              : withoutQuotes(std::string_view(whole).substr(
-                                    words[0].begin, words[n - 1].end - words[0].begin));
+                              : withoutQuotes(std::string_view(whole).substr(words[0].begin, span));
+    if (name.size() >= PATH_MAX) continue;
     if (auto program = resolve(name)) {
       CommandLine cl{*program, {name}};
       for (std::size_t i = n; i < words.size(); ++i) cl.argv.push_back(words[i].text);

@@ -87,6 +87,24 @@ TEST(CommandLine, ProgramIsTheLongestLeadingRunThatIsExecutable) {
   }
 }
 
+TEST(CommandLine, HugeLineIsDecidedAtOnce) {
+  // Only runs short enough to be a file name are looked up.
+  std::string line;
+  for (int i = 0; i < 100000; ++i) line += "word ";
+  std::size_t longest = 0;
+  auto resolve = [&](const std::string& n) -> std::optional<std::string> {
+    longest = std::max(longest, n.size());
+    return n == "word" ? std::optional<std::string>("/bin/word") : std::nullopt;
+  };
+  auto start = std::chrono::steady_clock::now();
+  auto cl = splitCommandLine(line, resolve);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  ASSERT_TRUE(cl);
+  EXPECT_EQ(cl->argv.size(), 100000u);
+  EXPECT_LE(longest, 4096u);
+  EXPECT_FALSE(splitCommandLine(line));
+}
+
 TEST(CommandLine, ResolvesExecutablesOnly) {
   fs::path dir = blankFolder();
   fs::path exe = makeScript(dir, "run", dir / "out");
