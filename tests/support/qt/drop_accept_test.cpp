@@ -96,6 +96,17 @@ TEST(DropAccept, FilesDroppedOnAControlThatTakesTextReachTheForm) {
   EXPECT_EQ(raised, 1);
 }
 
+TEST(DropAccept, LongPathArrivesWhole) {
+  // Cutting a path to a buffer's size would open another file, or none.
+  QWidget form;
+  TDropAccept drop(&form);
+  drop.SetEnabled(true);
+  std::string path = "/home/u/" + std::string(300, 'd') + "/" + std::string(300, 'f') + ".html";
+  dragAndDrop(form, {QUrl::fromLocalFile(QString::fromStdString(path))});
+  QApplication::processEvents();
+  EXPECT_EQ(drop.Files(), std::vector<std::string>{path});
+}
+
 TEST(DropAccept, NoDropWhileDisabledOrWithoutLocalFiles) {
   QWidget form;
   TDropAccept drop(&form);
