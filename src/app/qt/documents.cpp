@@ -390,8 +390,11 @@ void THTMLMainForm::ClosebtmClick(QObject*) {
   THtmlREdit* editor = Program.CurrentEditor;
   int answer = AskSaveChanges(editor);
   if (answer == platform::AnswerCancel) return;
-  if (answer == platform::AnswerYes)
-    SaveDocument("Save", index, editor->FileName, settings().KanjiWrite);
+  // A document that was to be saved and was not (its file dialog cancelled) stays open:
+  // closing it would lose its text.
+  if (answer == platform::AnswerYes &&
+      !SaveDocument("Save", index, editor->FileName, settings().KanjiWrite))
+    return;
   if (RichEditPc->count() > 1) RichEditPc->setCurrentIndex(index != 0 ? index - 1 : 1);
   destroyDocumentSheet(index);
   for (const std::string& file : Program.lists.PreviewFiles)
@@ -411,8 +414,10 @@ void THTMLMainForm::AllCloseMItemClick(QObject*) {
     THtmlREdit* editor = Program.DocumentList[i];
     int answer = AskSaveChanges(editor);
     if (answer == platform::AnswerCancel) return;
-    if (answer == platform::AnswerYes)
-      SaveDocument("Save", i, editor->FileName, settings().KanjiWrite);
+    // As with Cancel, all stay open when one that was to be saved was not.
+    if (answer == platform::AnswerYes &&
+        !SaveDocument("Save", i, editor->FileName, settings().KanjiWrite))
+      return;
   }
   for (THtmlREdit* editor : Program.DocumentList) {
     std::string preview = platform::folderPart(editor->FileName) + "tmp_" +

@@ -491,7 +491,10 @@ void THTMLMainForm::FormCloseQuery(bool& CanClose) {
   for (int i = 0; i < documents.size(); ++i) {
     int answer = AskSaveChanges(documents[i]);
     if (answer == platform::AnswerYes) {
-      SaveDocument("Save", i, FileNameOf(documents[i]), settings().KanjiWrite);
+      // The others are still asked about, but a document that was to be saved and was
+      // not (its file dialog cancelled) keeps the program open: closing would lose it.
+      if (!SaveDocument("Save", i, FileNameOf(documents[i]), settings().KanjiWrite))
+        CanClose = false;
     } else if (answer == platform::AnswerCancel) {
       CanClose = false;
       return;

@@ -329,6 +329,21 @@ TEST_F(Documents, ClosingAllStopsAtCancelAndDeletesThePreviewCopies) {
   EXPECT_EQ(lastMessage(), sj("\r\nb.htmlへの変更を保存しますか？"));
 }
 
+TEST_F(Documents, YesWithTheNameDialogCancelledKeepsTheDocumentOpen) {
+  // Closing after Yes whose save did not take place would lose the typed text.
+  for (QAction* close : {form->Close1, form->AllCloseMItem}) {
+    form->New1->trigger();
+    program.CurrentEditor->replaceSelection("typed");
+    modal->messageAnswers = {AnswerYes};
+    close->trigger();  // no file answer: the name dialog is cancelled
+    EXPECT_EQ(form->RichEditPc->count(), 1) << close->objectName().toStdString();
+    EXPECT_EQ(program.CurrentEditor->text(), "typed");
+    modal->messageAnswers = {AnswerNo};
+    close->trigger();
+    EXPECT_EQ(form->RichEditPc->count(), 0);
+  }
+}
+
 TEST_F(Documents, TheHistoryTakesNewFilesOnTopAndKeepsKnownOnesInPlace) {
   for (const char* n : {"a.html", "b.html"}) put(site() + n, n);
   open(site() + "a.html");
@@ -393,10 +408,18 @@ TEST_F(Documents, ClosingTheProgramAsksAboutEachModifiedDocument) {
   EXPECT_FALSE(form->close());
   EXPECT_EQ(modal->messages.size(), 2u) << "the third is not asked about";
 
+  // Yes on the untitled one with its dialog cancelled: the others are asked, then the
+  // program stays open rather than lose the untitled text.
+  modal->messages.clear();
   modal->messageAnswers = {AnswerYes, AnswerNo, AnswerYes};
-  EXPECT_TRUE(form->close());
+  EXPECT_FALSE(form->close());
+  EXPECT_EQ(modal->messages.size(), 3u);
+  EXPECT_EQ(form->RichEditPc->count(), 3);
   EXPECT_EQ(bytesOf(site() + "b.html"), "b.html\n") << "saved";
   EXPECT_EQ(bytesOf(site() + "a.html"), "a.html") << "not saved";
+
+  modal->messageAnswers = {AnswerNo, AnswerNo};
+  EXPECT_TRUE(form->close());
 }
 
 TEST_F(Documents, AFailedSaveLeavesTheDocumentAsItWas) {

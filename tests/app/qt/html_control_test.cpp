@@ -484,7 +484,8 @@ TEST_F(MainForm, ClosingAsksAboutEachDocumentUntilCancel) {
       {{AnswerNo, AnswerCancel, AnswerYes}, true, {0, 1}, {}, false},
       {{AnswerYes, AnswerCancel, AnswerYes}, true, {0, 1}, {"Save 0 a 3"}, false},
       {{AnswerYes, AnswerNo, AnswerYes}, true, {0, 1, 2}, {"Save 0 a 3", "Save 2 c 3"}, true},
-      {{AnswerYes, AnswerNone, AnswerNo}, false, {0, 1, 2}, {"Save 0 a 3"}, true},
+      // A save that did not take place asks on, then keeps the program open.
+      {{AnswerYes, AnswerNone, AnswerNo}, false, {0, 1, 2}, {"Save 0 a 3"}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.asked));
