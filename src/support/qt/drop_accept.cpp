@@ -56,7 +56,8 @@ bool TDropAccept::eventFilter(QObject* watched, QEvent* event) {
   }
   if (!enabled_ || !form_ || !watched->isWidgetType()) return false;
   auto* widget = static_cast<QWidget*>(watched);
-  if (widget != form_ && (widget->window() != form_ || !form_->isAncestorOf(widget))) return false;
+  // Controls of the form's own window only, not those of dialogs it owns.
+  if (widget != form_ && !form_->isAncestorOf(widget)) return false;
   switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {

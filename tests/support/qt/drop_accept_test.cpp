@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLineEdit>
@@ -88,8 +89,8 @@ TEST(DropAccept, FilesDroppedOnAControlThatTakesTextReachTheForm) {
   QApplication::processEvents();
   EXPECT_EQ(raised, 1);
   EXPECT_EQ(edit->text(), QStringLiteral("plain"));
-  // A control of another window is not the form's.
-  QWidget other;
+  // A control of another window, a dialog of the form's among them, is not the form's.
+  QDialog other(&form);
   auto* otherEdit = new QLineEdit(&other);
   dragAndDrop(*otherEdit, {QUrl::fromLocalFile("/home/u/b.html")}, QStringLiteral("/home/u/b.html"));
   QApplication::processEvents();
