@@ -28,7 +28,7 @@ TDropAccept::TDropAccept(QWidget* form) : QObject(form), form_(form) {
   if (!form_) return;
   // Files dropped anywhere on the form are ours, also over a control that would take
   // their paths as text: so the drag events are watched before any widget sees them.
-  QCoreApplication::instance()->installEventFilter(this);
+  if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
   // A form announces its end before it deletes its children, us among them.
   connect(form_, &QObject::destroyed, this, [this] { form_ = nullptr; });
 }
