@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -134,16 +133,15 @@ TEST(RegistryKey, AnyBytesParseAndTheirFormatReadsBackTheSame) {
   }
 }
 
-TEST(RegistryKey, AHugeFileOpensInTimeProportionalToItsSize) {
+TEST(RegistryKey, AHugeFileIsReadWhole) {
   // A store grown by a runaway tool or an edit gone wrong: every start reads it whole.
+  // (Its reading time is watched by bench_settings, not here.)
   std::string text = "[Big]\n";
   for (int i = 0; i < 60000; ++i) text += "Value" + std::to_string(i) + "=x\n";
   for (int i = 0; i < 30000; ++i) text += "[S" + std::to_string(i) + "]\nA=1\n";
   text += "[big]\nvalue59999=last\n";
   spit(RegistryKey::defaultPath(), text);
-  auto start = std::chrono::steady_clock::now();
   RegistryKey key(RegistryKey::defaultPath());
   EXPECT_EQ(key.readString("Big", "Value59999"), "last");
   EXPECT_EQ(key.readString("S29999", "A"), "1");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
