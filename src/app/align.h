@@ -19,8 +19,9 @@ struct TAlignedControl {
 };
 
 // Edges are served in the order top, bottom, left, right, then client; controls of one
-// kind in list order. Controls that are not aligned keep their bounds. What is left
-// never shrinks below zero width or height.
+// kind in list order. Controls that are not aligned keep their bounds. An edge control
+// keeps its own height (top, bottom) or width (left, right) also where the container is
+// too small for it; the other extent, and the client's, never go below zero.
 void AlignControls(const TRect& client, std::vector<TAlignedControl>& controls);
 
 }  // namespace app

@@ -33,18 +33,22 @@ TEST(AlignControls, EdgesTakeStripsInTheirOrderAndTheClientTheRest) {
   }
 }
 
-TEST(AlignControls, WhatIsLeftNeverGoesNegative) {
+// The controls keep their own extent (clipped by the container) so that the layout comes
+// back when the container grows again; what is left for the others never goes negative.
+TEST(AlignControls, AContainerTooSmallClipsTheEdgeControlsWithoutShrinkingThem) {
   std::vector<TAlignedControl> c = {
       {TAlign::alLeft, {0, 0, 80, 0}},
       {TAlign::alLeft, {0, 0, 80, 0}},
       {TAlign::alTop, {0, 0, 0, 70}},
+      {TAlign::alRight, {0, 0, 30, 0}},
       {TAlign::alClient, {}},
   };
   AlignControls({0, 0, 100, 50}, c);
-  EXPECT_EQ(c[2].bounds, (TRect{0, 0, 100, 50}));
-  EXPECT_EQ(c[0].bounds, (TRect{0, 50, 80, 0}));
-  EXPECT_EQ(c[1].bounds, (TRect{80, 50, 20, 0}));
-  EXPECT_EQ(c[3].bounds, (TRect{100, 50, 0, 0}));
+  EXPECT_EQ(c[2].bounds, (TRect{0, 0, 100, 70}));
+  EXPECT_EQ(c[0].bounds, (TRect{0, 70, 80, 0}));
+  EXPECT_EQ(c[1].bounds, (TRect{80, 70, 80, 0}));
+  EXPECT_EQ(c[3].bounds, (TRect{70, 70, 30, 0}));
+  EXPECT_EQ(c[4].bounds, (TRect{160, 70, 0, 0}));
 }
 
 }  // namespace

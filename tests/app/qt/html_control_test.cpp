@@ -188,6 +188,30 @@ TEST_F(MainForm, WideningKeepsThePaletteInStepWithTheToolBar) {
   EXPECT_EQ(form->RichEditPc->width(), 1000 - 165);
 }
 
+TEST_F(MainForm, ShrinkingTheWindowAndWideningItAgainGivesBackTheLayout) {
+  auto form = create();
+  showAndSettle(*form);
+  const QRect documents = rectOf(form->RichEditPc);
+  for (QSize small : {QSize(100, 556), QSize(710, 60), QSize(3, 3)}) {
+    SCOPED_TRACE(testing::PrintToString(std::pair(small.width(), small.height())));
+    form->resize(small);
+    QApplication::processEvents();
+    ASSERT_EQ(form->size(), small);
+    EXPECT_EQ(form->ProperPanel->width(), 164) << "an edge control keeps its own width";
+    EXPECT_EQ(form->ControlPanel->height(), 64);
+    form->resize(710, 556);
+    QApplication::processEvents();
+    EXPECT_EQ(form->ProperPanel->width(), 164);
+    EXPECT_EQ(form->ControlPanel->height(), 64);
+    EXPECT_EQ(rectOf(form->RichEditPc), documents);
+    EXPECT_EQ(form->TagbtnPg->width(), 710 - 145 - 5);
+  }
+  form->resize(100, 556);
+  QApplication::processEvents();
+  ASSERT_TRUE(form->close());
+  EXPECT_EQ(stored("AppInfo", "PropWidth"), "164");
+}
+
 TEST_F(MainForm, ADraggedInspectorEdgeMovesTheDocumentsAlong) {
   auto form = create();
   showAndSettle(*form);
