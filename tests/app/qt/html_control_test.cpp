@@ -20,6 +20,7 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QToolTip>
+#include <QElapsedTimer>
 
 #include <cmath>
 #include <deque>
@@ -69,6 +70,12 @@ editor::THtmlREdit* addDocument(THTMLMainForm& form, const QString& name) {
 }
 
 QRect rectOf(const QWidget* w) { return w->geometry(); }
+
+void waitMs(int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
 
 class MainForm : public ::testing::Test {
  protected:
@@ -226,21 +233,36 @@ TEST_F(MainForm, HintsFollowTheirSettings) {
     const char* pause;
     const char* hide;
     bool shown;
-  } cases[] = {{"300", "5000", true}, {"0", "5000", false}, {"300", "0", false}};
+    bool stillShownAfter300ms;
+  } cases[] = {{"300", "5000", true, true},
+               {"300", "80", true, false},
+               {"0", "5000", false, false},
+               {"300", "0", false, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.pause) + "/" + c.hide);
     store({{{"Hint", "HintPause", c.pause}}, {{"Hint", "HintHide", c.hide}}});
     auto form = create();
     showAndSettle(*form);
-    QPoint at = form->Openbtm->mapToGlobal(QPoint(5, 5));
-    QHelpEvent ask(QEvent::ToolTip, QPoint(5, 5), at);
-    QApplication::sendEvent(form->Openbtm, &ask);
-    EXPECT_EQ(QToolTip::isVisible(), c.shown);
-    if (c.shown) {
-      EXPECT_EQ(QToolTip::text(), QString::fromUtf8("開く"));
-      EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 300);
+    // The setting holds for the whole program: a tool bar button and a control of
+    // another window alike.
+    QLabel elsewhere(QStringLiteral("x"));
+    elsewhere.setToolTip(QStringLiteral("elsewhere"));
+    showAndSettle(elsewhere);
+    const std::pair<QWidget*, QString> asked[] = {{form->Openbtm, QString::fromUtf8("開く")},
+                                                  {&elsewhere, QStringLiteral("elsewhere")}};
+    for (const auto& [widget, text] : asked) {
+      SCOPED_TRACE(widget->objectName().toStdString());
+      QHelpEvent ask(QEvent::ToolTip, QPoint(5, 5), widget->mapToGlobal(QPoint(5, 5)));
+      QApplication::sendEvent(widget, &ask);
+      EXPECT_EQ(QToolTip::isVisible(), c.shown);
+      if (c.shown) EXPECT_EQ(QToolTip::text(), text);
+      waitMs(300);
+      EXPECT_EQ(QToolTip::isVisible(), c.stillShownAfter300ms);
+      QToolTip::hideText();
+      waitMs(10);
     }
-    QToolTip::hideText();
+    if (c.shown)
+      EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 300);
   }
 }
 
