@@ -659,6 +659,25 @@ TEST_F(MainForm, ShowingOpensAnUntitledDocumentAndTheFilesOfTheCommandLine) {
   EXPECT_EQ(form.calls.size(), expected.size()) << "shown again, nothing more opens";
 }
 
+TEST_F(MainForm, AnUntitledDocumentAndTwoFilesFromTheCommandLineGiveThreeTabs) {
+  std::string h = home();
+  std::ofstream(h + "a.html") << "<P>a";
+  std::ofstream(h + "b.html") << "<P>b";
+  fs::create_directory(h + "sub");
+  store({{{"Editor", "NewFileChk", "1"}}});
+  THTMLMainForm form(program, {h + "a.html", h + "sub", h + "missing.html", h + "b.html"});
+  EXPECT_EQ(form.RichEditPc->count(), 0) << "nothing is opened before the window shows";
+  showAndSettle(form);
+  ASSERT_EQ(form.RichEditPc->count(), 3);
+  EXPECT_TRUE(form.RichEditPc->tabText(0).contains(QString::fromUtf8("無題")));
+  EXPECT_TRUE(form.RichEditPc->tabText(1).contains(QStringLiteral("a.html")));
+  EXPECT_TRUE(form.RichEditPc->tabText(2).contains(QStringLiteral("b.html")));
+  EXPECT_EQ(form.RichEditPc->currentIndex(), 2);
+  EXPECT_EQ(program.CurrentIndex, 2);
+  EXPECT_EQ(program.CurrentEditor, program.DocumentList[2]);
+  EXPECT_TRUE(modal->messages.empty());
+}
+
 // An editor that counts how often its text area is painted.
 class PaintCounter : public editor::THtmlREdit {
  public:
