@@ -184,6 +184,9 @@ TEST(HtmlColoring, BodyByCase) {
       {"{a\\b}", "\\{a\\\\b\\}"},
       {"<a b=\"{\\}\">", "<$P$1a $P$2$P$2b=$P$3\"\\{\\\\\\}\"$P>"},
       {"<!--{-->", "<$P$4!--\\{--$P>"},
+      // A lone CR still makes one line break and keeps the byte after it.
+      {"<a\rb>", "<$P$1a\r\n\\par $P$2$P$2b$P>"},
+      {"<a b=\"x\"\ry>", "<$P$1a $P$2$P$2b=$P$3\"x\"\r\n\\par $P$2y$P>"},
       {"<{a<", "<$P$1\\{a$P$0<"},
       {"\x82\xA0", "\\'82\\'A0"},
       // A trail byte below 80 is itself (ア), but a trail "\\", "{" or "}" is escaped
@@ -242,6 +245,11 @@ TEST(HtmlColoring, ChunksByCase) {
       {"<a <<b>", {{"<", 0}, {"a <", 1}, {"<b>", 0}}},
       {"x&lt;y", {{"x", 0}, {"&lt;", 5}, {"y", 0}}},
       {"a<", {{"a<", 0}}},
+      // A second "&" sends the first one's text out in black; a ";" after a tag takes the
+      // tag's ">" into the reference.
+      {"&a&b;", {{"&a", 0}, {"&b;", 5}}},
+      {"&x<b>y;z", {{"&x<", 0}, {"b", 1}, {">y;", 5}, {"z", 0}}},
+      {"<a\rb>", {{"<", 0}, {"a\r", 1}, {"b", 2}, {">", 0}}},
       {"\x82\xA0<p>\x82\xA2", {{"\x82\xA0<", 0}, {"p", 1}, {">\x82\xA2", 0}}},
   };
   for (const Case& c : cases) {
