@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -11,6 +10,7 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -462,7 +462,9 @@ void THTMLMainForm::FormShow() {
     }
     std::string argument;
     if (!platform::fromOsPath(osPath, argument)) {
-      if (QFileInfo(QString::fromUtf8(osPath)).isFile())
+      // Asked of the bytes themselves: a name that is not even UTF-8 is a file all the same.
+      struct stat st;
+      if (::stat(osPath.c_str(), &st) == 0 && S_ISREG(st.st_mode))
         platform::showStandardError(
             tr8("\nファイル名に Shift_JIS で表せない文字が含まれているため、開けません。\n") +
             QString::fromUtf8(osPath));

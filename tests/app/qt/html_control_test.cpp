@@ -639,21 +639,24 @@ TEST_F(MainForm, ShowingOpensAnUntitledDocumentAndTheFilesOfTheCommandLine) {
   std::string h = home();
   touch(h + "a.html");
   touch(h + "b.html");
-  touch(h + "한.html");  // no Shift_JIS form
+  touch(h + "한.html");    // no Shift_JIS form
+  touch(h + "\xff.html");  // not even UTF-8
   fs::create_directory(h + "sub");
   store({{{"Editor", "NewFileChk", "1"}}});
   fs::path before = fs::current_path();
   fs::current_path(h);
   ShowingForm form(program,
-                   {h + "a.html", h + "sub", h + "missing.html", h + "한.html", "b.html", "sub/"});
+                   {h + "a.html", h + "sub", h + "missing.html", h + "한.html", h + "\xff.html",
+                    "b.html", "sub/"});
   showAndSettle(form);
   fs::current_path(before);
   const std::vector<std::string> expected = {
       "New ",                  "New long " + h + "a.html", "Load " + h + "a.html Write",
       "New long " + h + "b.html", "Load " + h + "b.html Write"};
   EXPECT_EQ(form.calls, expected);
-  ASSERT_EQ(modal->messages.size(), 1u) << "the name that cannot be held is refused aloud";
+  ASSERT_EQ(modal->messages.size(), 2u) << "a name that cannot be held is refused aloud";
   EXPECT_TRUE(modal->messages[0].text.contains(QString::fromUtf8("한.html")));
+  EXPECT_TRUE(modal->messages[1].text.contains(QStringLiteral(".html")));
   form.hide();
   showAndSettle(form);
   EXPECT_EQ(form.calls.size(), expected.size()) << "shown again, nothing more opens";
