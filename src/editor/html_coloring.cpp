@@ -430,7 +430,7 @@ ColorValue ColoringFields::colorOf(int colorClass) const {
 }
 
 std::string FormatPrefix(int fontSize, std::uint8_t fontStyle) {
-  std::string s = "\\plain\\f3\\fs" + std::to_string(fontSize * 2);
+  std::string s = "\\plain\\f3\\fs" + std::to_string(2LL * fontSize);  // no int overflow
   if (fontStyle & fsBold) s += "\\b";
   if (fontStyle & fsItalic) s += "\\i";
   return s;

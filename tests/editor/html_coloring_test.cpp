@@ -106,7 +106,9 @@ TEST(HtmlColoring, FormatPrefixBySizeAndStyle) {
   for (const Case& c : std::vector<Case>{{11, 0, "\\plain\\f3\\fs22"},
                                          {9, fsBold, "\\plain\\f3\\fs18\\b"},
                                          {12, fsItalic, "\\plain\\f3\\fs24\\i"},
-                                         {10, fsBold | fsItalic, "\\plain\\f3\\fs20\\b\\i"}})
+                                         {10, fsBold | fsItalic, "\\plain\\f3\\fs20\\b\\i"},
+                                         // a size from a hand-edited store, doubled past int
+                                         {2000000000, 0, "\\plain\\f3\\fs4000000000"}})
     EXPECT_EQ(FormatPrefix(c.size, c.style), c.prefix) << c.size << " " << int(c.style);
 }
 
