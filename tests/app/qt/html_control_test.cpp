@@ -271,7 +271,10 @@ TEST_F(MainForm, MenusShowTheReadingAndWritingCodesAndTheWordWrap) {
     const char *read, *write, *wrap;
     const char *readItem, *writeItem;
     bool wrapped;
-  } cases[] = {{"0", "0", "1", "KA2", "KA1", true}, {"2", "3", "0", "JISJ2", "EUCE1", false}};
+  } cases[] = {{"0", "0", "1", "KA2", "KA1", true},
+               {"2", "3", "0", "JISJ2", "EUCE1", false},
+               {"258", "1", "2", "JISJ2", "ShiftJISS1", true},  // a byte: 258 is 2
+               {"7", "0", "1", "", "KA1", true}};                // no item at 7
   for (const auto& c : cases) {
     SCOPED_TRACE(c.readItem);
     store({{{"Editor", "KanjiRead", c.read}},
@@ -285,6 +288,7 @@ TEST_F(MainForm, MenusShowTheReadingAndWritingCodesAndTheWordWrap) {
             << item->objectName().toStdString();
     EXPECT_EQ(form->WordWrapMenu->isChecked(), c.wrapped);
   }
+  EXPECT_TRUE(modal->messages.empty()) << "a code without its item is no error";
 }
 
 // One row per menu and item: its menu, name, caption ("-" for a line) and handler (for a
