@@ -169,6 +169,9 @@ TEST(HtmlColoring, BodyByCase) {
       {"<!-->", "<$P$4!--$P>"},
       {"<!--a->b-->", "<$P$4!--a->b--$P>"},
       {"<!--->", "<$P$4!---$P>"},
+      // Comments do not nest, and quotes do not hide a ">": the first one ends the tag.
+      {"<!-- a <!-- b --> -->", "<$P$4!-- a <!-- b --$P> -->"},
+      {"<p title=\"a>b\">", "<$P$1p $P$2$P$2title=$P$3\"a$P>b\">"},
       {"<!DOCTYPE html>", "<$P$4!DOCTYPE html$P>"},
       {"<!doctype html>", "<$P$4!doctype html$P>"},
       {"<!ELEMENT a>", "<$P$1!ELEMENT $P$2$P$2a$P>"},
@@ -242,6 +245,7 @@ TEST(HtmlColoring, ChunksByCase) {
       {"<a b=\"x\r\ny\">", {{"<", 0}, {"a ", 1}, {"b=", 2}, {"\"x\r\n", 3}, {"y\"", 2},
                            {">", 0}}},
       {"<a >", {{"<", 0}, {"a ", 1}, {">", 0}}},
+      {"<p title=\"a>b\">", {{"<", 0}, {"p ", 1}, {"title=", 2}, {"\"a", 3}, {">b\">", 0}}},
       // The unterminated tag takes the byte that ends it; the scan resumes one further.
       {"<a <b>x", {{"<", 0}, {"a <", 1}, {"b>x", 0}}},
       {"<a <<b>", {{"<", 0}, {"a <", 1}, {"<b>", 0}}},
