@@ -618,6 +618,19 @@ TEST_F(MainForm, AReadOnlyProgramFolderIsReportedAndTheWindowOpens) {
   EXPECT_TRUE(form->isVisible());
 }
 
+TEST_F(MainForm, AnUnreadableSettingsStoreIsReportedAndTheWindowOpensAsDesigned) {
+  fs::create_directories(platform::RegistryKey::defaultPath());  // a folder in its place
+  auto form = create();
+  ASSERT_EQ(modal->messages.size(), 1u);
+  EXPECT_EQ(modal->messages[0].icon, platform::MessageIcon::Error);
+  EXPECT_FALSE(fs::exists(home() + "Quilmar.tag")) << "the later steps did not run";
+  EXPECT_EQ(program.ProgramFolder, home()) << "the earlier ones did";
+  EXPECT_EQ(form->geometry().topLeft(), QPoint(259, 225));
+  EXPECT_EQ(form->size(), QSize(710, 556));
+  showAndSettle(*form);
+  EXPECT_TRUE(form->isVisible());
+}
+
 // The document operations that the showing runs, recorded.
 class ShowingForm : public THTMLMainForm {
  public:
