@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QMenu>
 #include <QTabBar>
 #include <QToolButton>
@@ -386,6 +387,34 @@ TEST_F(Documents, InsertingAFilePutsItsTextAtTheCaret) {
   EXPECT_TRUE(form->Savebtm->isEnabled());
   EXPECT_TRUE(form->Undobtn->isEnabled());
   EXPECT_EQ(program.lists.HistoryList.Count(), 1) << "an inserted file does not enter the history";
+  EXPECT_EQ(e->FileCode, 3) << "the code the file was read in";
+
+  // A selection is replaced by the file's text.
+  e->select(0, 1);
+  modal->fileAnswers.push_back(chosen(site() + "part.html"));
+  form->InsertMItem->trigger();
+  EXPECT_EQ(e->text(), "\x82\xa0\r\n\x82\xa0\r\nb\r\n");
+  EXPECT_EQ(e->selStart(), 0u);
+  EXPECT_EQ(e->selLength(), 0u);
+}
+
+TEST_F(Documents, AWriteOnlySaveWritesTheCopyAndLeavesEverythingElse) {
+  program.settings.BackupChk = true;
+  put(site() + "doc.html", "\xa4\xa2\n");  // EUC あ
+  put(site() + "tmp_doc.html", "older copy");
+  THtmlREdit* e = open(site() + "doc.html");
+  e->replaceSelection("x");
+  ASSERT_TRUE(form->SaveDocument("WriteOnly", 0, site() + "tmp_doc.html", 0));
+  EXPECT_EQ(bytesOf(site() + "tmp_doc.html"), "x\xa4\xa2\n") << "in the document's own code";
+  ASSERT_TRUE(form->SaveDocument("WriteOnly", 0, home() + "fresh.html", 1));
+  EXPECT_EQ(bytesOf(home() + "fresh.html"), "x\x82\xa0\r\n");
+  EXPECT_EQ(modal->fileDialogs.size(), 1u) << "only the Open dialog: no name is asked";
+  EXPECT_FALSE(fs::exists(platform::toOsPath(site() + "tmp_doc.bak")));
+  EXPECT_EQ(e->FileName, site() + "doc.html");
+  EXPECT_EQ(tabs()[0], "doc.html");
+  EXPECT_TRUE(e->modified());
+  EXPECT_TRUE(form->Savebtm->isEnabled());
+  EXPECT_EQ(program.lists.HistoryList.items(), std::vector<std::string>{site() + "doc.html"});
 }
 
 TEST_F(Documents, ClosingTheProgramAsksAboutEachModifiedDocument) {
@@ -485,4 +514,9 @@ TEST_F(Documents, CutAndCopyFollowTheSelectionOfTheEditor) {
   EXPECT_FALSE(form->Cutbtm->isEnabled() || form->Copybtm->isEnabled());
   form->UpdateCutCopy(form->RichEditPc);  // any other control changes nothing
   EXPECT_FALSE(form->Cutbtm->isEnabled());
+  QComboBox row;  // an inspector row editor: both, whatever it holds
+  form->UpdateCutCopy(&row);
+  EXPECT_TRUE(form->Cutbtm->isEnabled() && form->Copybtm->isEnabled());
+  form->UpdateCutCopy(form->RichEditPc);
+  EXPECT_TRUE(form->Cutbtm->isEnabled());
 }
