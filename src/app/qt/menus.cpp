@@ -178,7 +178,9 @@ void THTMLMainForm::rebuildShortcuts() {
 }
 
 void THTMLMainForm::ApplyMenuShortCut(QAction* item, const TKeyFile& list) {
-  std::string name = BehaviourName(platform::fromQString(item->text()));
+  // A separator is captioned "-" by the key file's rules; Qt gives it no text.
+  std::string name =
+      BehaviourName(item->isSeparator() ? std::string("-") : platform::fromQString(item->text()));
   int combination = platform::qtKeyCombinationFromShortcut(list.ShortcutOf(name));
   item->setShortcut(combination ? QKeySequence(QKeyCombination::fromCombined(combination))
                                 : QKeySequence());

@@ -185,6 +185,14 @@ TEST_F(Menus, ShortcutsComeFromTheKeyFileByBehaviourName) {
   put(keyFile, "");
   form->RebuildMenu("ShortCut");
   EXPECT_TRUE(form->Exit1->shortcut().isEmpty());
+
+  // A separator's caption is "-": a line of the empty name is not its.
+  put(keyFile, "=117\r\n");
+  form->RebuildMenu("ShortCut");
+  EXPECT_TRUE(form->N1->shortcut().isEmpty());
+  put(keyFile, "-=117\r\n");
+  form->RebuildMenu("ShortCut");
+  EXPECT_EQ(form->N1->shortcut(), QKeySequence(Qt::Key_F6));
 }
 
 TEST_F(Menus, OpeningAMenuEnablesWhatTheDocumentsAllow) {
