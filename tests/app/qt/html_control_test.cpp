@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -475,12 +476,34 @@ TEST_F(MainForm, ExitClosesTheWindowAndAboutShowsTheVersion) {
   QRect main = form->geometry();
   QString caption, name, version;
   QRect where;
+  std::vector<std::string> controls;
+  bool closedByOk = false;
+  QPointer<QDialog> shown;
   modal->formAnswers.push_back([&](QDialog& dialog) {
+    shown = &dialog;
     caption = dialog.windowTitle();
     where = dialog.geometry();
-    name = dialog.findChild<QLabel*>("AppNamelab")->text();
-    version = dialog.findChild<QLabel*>("Verlab")->text();
-    dialog.findChild<QPushButton*>("Button1")->click();
+    auto* nameLabel = dialog.findChild<QLabel*>("AppNamelab");
+    auto* versionLabel = dialog.findChild<QLabel*>("Verlab");
+    name = nameLabel->text();
+    version = versionLabel->text();
+    // name, left, top, and for the labels their font: bold and pixel height.
+    auto describe = [&](QWidget* w, bool withFont) {
+      QRect g = w->geometry();
+      std::string d = w->objectName().toStdString() + " " + std::to_string(g.x()) + "," +
+                      std::to_string(g.y());
+      if (withFont)
+        d += (w->font().bold() ? " bold " : " ") + std::to_string(w->font().pixelSize());
+      else
+        d += " " + std::to_string(g.width()) + "x" + std::to_string(g.height());
+      return d;
+    };
+    auto* button = dialog.findChild<QPushButton*>("Button1");
+    controls = {describe(dialog.findChild<QLabel*>("Image1"), false),
+                describe(nameLabel, true), describe(versionLabel, true),
+                describe(button, false), button->text().toStdString()};
+    button->click();
+    closedByOk = !dialog.isVisible() && dialog.result() == QDialog::Accepted;
     return dialog.result();
   });
   form->About1->trigger();
@@ -490,6 +513,12 @@ TEST_F(MainForm, ExitClosesTheWindowAndAboutShowsTheVersion) {
   EXPECT_EQ(version, QStringLiteral("1.13"));
   // 710 / 2 - 445 / 2 (222.5 rounds to 222) and 556 / 2 - 239 / 2 (119.5 rounds to 120).
   EXPECT_EQ(where, QRect(main.x() + 355 - 222, main.y() + 278 - 120, 445, 239));
+  const std::vector<std::string> expected = {"Image1 16,16 33x33", "AppNamelab 64,24 bold 19",
+                                             "Verlab 272,24 bold 19", "Button1 336,22 81x22",
+                                             "OK"};
+  EXPECT_EQ(controls, expected);
+  EXPECT_TRUE(closedByOk);
+  EXPECT_TRUE(shown.isNull()) << "the dialog lives only while it is shown";
 
   form->Exit1->trigger();
   EXPECT_FALSE(form->isVisible());
