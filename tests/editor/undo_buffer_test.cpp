@@ -64,11 +64,18 @@ TEST(UndoBuffer, RecordLayoutByteForByte) {
   EXPECT_EQ(b.recordAt(19), rec(ukInserted, 7, ""));
 }
 
-TEST(UndoBuffer, LengthLongerThanTheTextFramesOnlyTheText) {
-  UndoBuffer b;
-  b.PushUndoRecord({ukInserted, 0, 50, "xy"});
-  EXPECT_EQ(b.bytes().size(), UndoBuffer::kFrameBytes + 2);
-  EXPECT_EQ(b.recordAt(0), rec(ukInserted, 0, "xy"));
+// The frame holds the first Length bytes of Text, and never bytes that are not there.
+TEST(UndoBuffer, LengthThatDisagreesWithTheText) {
+  struct Case {
+    std::int32_t length;
+    std::string stored;
+  } cases[] = {{50, "xyz"}, {2, "xy"}, {0, ""}, {-4, ""}};
+  for (const Case& c : cases) {
+    UndoBuffer b;
+    b.PushUndoRecord({ukInserted, 3, c.length, "xyz"});
+    EXPECT_EQ(b.bytes().size(), UndoBuffer::kFrameBytes + c.stored.size()) << c.length;
+    EXPECT_EQ(b.recordEndingAt(b.undoEnd()), rec(ukInserted, 3, c.stored)) << c.length;
+  }
 }
 
 TEST(UndoBuffer, UndoAndRedoWalkTheRecords) {

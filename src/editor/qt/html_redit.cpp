@@ -21,6 +21,8 @@ ColoringFields THtmlREdit::coloringFields() const {
 }
 
 void THtmlREdit::SetColoredText(std::string_view text) {
+  // Recolouring keeps the records: what an open composition put in must be among them.
+  finishComposition(false);
   beginUpdate();
   if (Coloring) loadRtf(ColoredRtf(text, coloringFields()));
   else setText(text);

@@ -77,8 +77,12 @@ class THtmlREdit : public platform::RichEdit {
   void Undo();  // beeps when there is nothing to undo
   void Redo();  // beeps when there is nothing to redo
   int UndoState() const { return FUndoBuffer.UndoState(); }  // 0 none, 1, 2, 3 (see UndoBuffer)
-  // Forgets every record, for a caller that replaces the text by a different one.
-  void ClearUndo() { FUndoBuffer.Clear(); }
+  // Forgets every record, for a caller that replaces the text by a different one. A
+  // composition still open ends first, so that nothing of the old text is recorded later.
+  void ClearUndo() {
+    finishComposition(false);
+    FUndoBuffer.Clear();
+  }
 
   void SetUndoBufferSize(std::int32_t kilobytes);  // at most 1024
   // The colours of the clause being converted by the input method.

@@ -33,20 +33,52 @@ std::size_t fittingLength(std::string_view text, std::size_t room) {
   return n;
 }
 
-// Undo and redo act on the editor through its own operations.
+// Undo and redo act on the editor through its own operations. A record's position can
+// fall inside a character of the present text when stray bytes of a file have paired
+// up with an edit next to them (a lone lead byte and a typed trail, CR and LF met);
+// the control's selection snaps to characters, so such a change replaces the whole
+// characters around it by exactly the bytes the record wants.
 class EditorTarget final : public UndoTarget {
  public:
   explicit EditorTarget(THtmlREdit& e) : e_(e) {}
-  void SelectRange(std::size_t position, std::size_t length) override { e_.select(position, length); }
-  void PlaceCaret(std::size_t position) override { e_.setSelStart(position); }
-  void InsertText(std::string_view text) override { e_.InsertText(text); }
-  void DeleteSelection() override { e_.clearSelection(); }
+  void SelectRange(std::size_t position, std::size_t length) override {
+    at_ = std::min(position, e_.textLength());
+    length_ = std::min(length, e_.textLength() - at_);
+    e_.select(at_, length_);
+  }
+  void PlaceCaret(std::size_t position) override {
+    at_ = std::min(position, e_.textLength());
+    length_ = 0;
+    e_.setSelStart(at_);
+  }
+  void InsertText(std::string_view text) override {
+    const platform::RichTextModel& m = e_.model();
+    const std::size_t end = at_ + length_;
+    const std::size_t from = m.snap(at_);
+    const std::size_t to = m.snap(end) == end ? end : m.nextChar(m.snap(end));
+    if (from == at_ && to == end) {
+      e_.InsertText(text);
+    } else {
+      std::string whole = m.text(from, at_ - from);
+      whole.append(text);
+      whole.append(m.text(end, to - end));
+      e_.select(from, to - from);
+      e_.InsertText(whole);
+      e_.setSelStart(at_ + text.size());
+    }
+    at_ += text.size();
+    length_ = 0;
+  }
+  void DeleteSelection() override { InsertText({}); }
   bool BeginBulkEdit(std::size_t length) override { return e_.BeginBulkEdit(length); }
   void EndBulkEdit() override { e_.EndBulkEdit(); }
   void Beep() override { platform::RichEdit::beep(); }
 
  private:
   THtmlREdit& e_;
+  // The bytes the next change replaces, as the record gives them.
+  std::size_t at_ = 0;
+  std::size_t length_ = 0;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QTextCharFormat>
 
+#include <map>
 #include <ostream>
 #include <random>
 #include <string>
@@ -275,15 +276,15 @@ TEST_F(Editor, ClipboardIsRecorded) {
   e.CutToClipboard();
   EXPECT_EQ(records().size(), 3u);
 
-  // A character without a Shift_JIS form is pasted as one substitute, with a beep.
-  cb->setText(QString::fromUtf8("x😀\ny"));
-  e.setSelStart(0);
-  e.PasteFromClipboard();
-  const std::string pasted = "x" + std::string(RichEdit::kSubstitute) + "\r\ny";
-  EXPECT_EQ(text(), pasted + sj("漢字") + "b");
-  EXPECT_EQ(records().back(), rec(ukInserted, 0, pasted));
-  EXPECT_EQ(beeps, 1);
-  EXPECT_TRUE(platform::isValidSjis(text()));
+  // Line breaks travel as the desktop's and come back as CR LF.
+  start("<p>\r\n" + sj("日本語") + "\r\n", 0, 13);
+  key('C', Qt::ControlModifier);
+  EXPECT_EQ(cb->text(), QString::fromUtf8("<p>\n日本語\n"));
+  e.setSelStart(13);
+  key('V', Qt::ControlModifier);
+  EXPECT_EQ(text(), "<p>\r\n" + sj("日本語") + "\r\n<p>\r\n" + sj("日本語") + "\r\n");
+  EXPECT_EQ(records(), (std::vector<TUndoRecord>{rec(ukInserted, 13, "<p>\r\n" + sj("日本語") + "\r\n")}));
+  EXPECT_EQ(beeps, 0);
 }
 
 TEST_F(Editor, PasteAtTheMaximumLengthRecordsWhatWentIn) {
@@ -296,7 +297,9 @@ TEST_F(Editor, PasteAtTheMaximumLengthRecordsWhatWentIn) {
   type("q");
   EXPECT_EQ(text(), "abcxyq");
   type("r");
+  e.PasteFromClipboard();
   EXPECT_EQ(text(), "abcxyq");
+  EXPECT_EQ(records().size(), 2u);  // nothing went in, nothing is recorded
   undoAll();
   EXPECT_EQ(text(), "abc");
 }
@@ -340,30 +343,134 @@ TEST_F(Editor, RecordedReplacementUndoesInOneStep) {
   EXPECT_EQ(text(), "x" + tag + "y");
 }
 
-TEST_F(Editor, CompositionReplacingASelectionUndoesInTwoSteps) {
-  start("ab" + sj("漢") + "cd", 2, 4);
-  ime(QString::fromUtf8("かん"));
-  ime(QString::fromUtf8("感"));
-  EXPECT_EQ(e.UndoState(), 0);  // nothing recorded while composing
-  ime({}, QString::fromUtf8("感じ"));
-  EXPECT_EQ(text(), "ab" + sj("感じ") + "cd");
-  EXPECT_EQ(records(), (std::vector<TUndoRecord>{rec(ukDeleted, 2, sj("漢")), rec(ukInserted, 2, sj("感じ"))}));
-  e.Undo();
-  EXPECT_EQ(text(), "abcd");
-  e.Undo();
-  EXPECT_EQ(text(), "ab" + sj("漢") + "cd");
-  redoAll();
-  EXPECT_EQ(text(), "ab" + sj("感じ") + "cd");
+// Input-method event sequences: what each records, and that undoing the records in the
+// given number of steps gives back the text and redoing them the composed text.
+TEST_F(Editor, CompositionsAreRecorded) {
+  struct Ime {
+    const char* preedit;
+    const char* commit;  // nullptr: none
+  };
+  using Then = void (*)(THtmlREdit&);
+  struct Case {
+    const char* what;
+    std::string text;
+    std::size_t anchor, caret;
+    std::vector<Ime> events;
+    Then then;
+    std::string after;
+    std::vector<TUndoRecord> records;
+    int undoSteps;
+  } cases[] = {
+      {"preedit updates, then the commit", "ab", 1, 1,
+       {{"か", nullptr}, {"かん", nullptr}, {"感", nullptr}, {"", "感じ"}}, nullptr,
+       "a" + sj("感じ") + "b", {rec(ukInserted, 1, sj("感じ"))}, 1},
+      {"a commit without preedit", "ab", 1, 1, {{"", "あ"}}, nullptr, "a" + sj("あ") + "b",
+       {rec(ukInserted, 1, sj("あ"))}, 1},
+      {"one byte", "ab", 1, 1, {{"ｱ", nullptr}, {"", "ｱ"}}, nullptr, "a\xB1" "b",
+       {rec(ukInserted, 1, "\xB1")}, 1},
+      {"commit replacing a selection", "ab" + sj("漢") + "cd", 4, 2,
+       {{"かん", nullptr}, {"感", nullptr}, {"", "感じ"}}, nullptr, "ab" + sj("感じ") + "cd",
+       {rec(ukDeleted, 2, sj("漢")), rec(ukInserted, 2, sj("感じ"))}, 2},
+      {"commit without preedit replacing a selection", "abcd", 1, 3, {{"", "x"}}, nullptr, "axd",
+       {rec(ukDeleted, 1, "bc"), rec(ukInserted, 1, "x")}, 2},
+      {"parts committed while composing goes on", "ab", 1, 1,
+       {{"か", nullptr}, {"き", "漢"}, {"", "木"}}, nullptr, "a" + sj("漢木") + "b",
+       {rec(ukInserted, 1, sj("漢木"))}, 1},
+      {"cancelled", "ab", 1, 1, {{"か", nullptr}, {"", nullptr}}, nullptr, "ab", {}, 0},
+      {"cancelled over a selection", "abcd", 1, 3, {{"か", nullptr}, {"", nullptr}}, nullptr, "ad",
+       {rec(ukDeleted, 1, "bc")}, 1},
+      {"ended by moving the caret", "ab", 1, 1, {{"き", "漢"}},
+       [](THtmlREdit& e) { e.setSelStart(0); }, "a" + sj("漢") + "b",
+       {rec(ukInserted, 1, sj("漢"))}, 1},
+      {"ended by a recorded replacement", "ab", 1, 1, {{"き", "漢"}},
+       [](THtmlREdit& e) {
+         std::size_t p = e.selStart();
+         e.TakeSelection();
+         e.InsertText("<b>");
+         e.RecordInsertion(p, "<b>");
+       },
+       "a" + sj("漢") + "<b>b", {rec(ukInserted, 1, sj("漢")), rec(ukInserted, 3, "<b>")}, 2},
+      {"ended by a recolouring", "abcd", 1, 3, {{"き", "漢"}},
+       [](THtmlREdit& e) { e.SetColoredText(std::string(e.text())); }, "a" + sj("漢") + "d",
+       {rec(ukDeleted, 1, "bc"), rec(ukInserted, 1, sj("漢"))}, 2},
+      {"ended by emptying the undo buffer", "abcd", 1, 3, {{"き", "漢"}},
+       [](THtmlREdit& e) { e.ClearUndo(); }, "a" + sj("漢") + "d", {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    start(c.text, c.anchor, c.caret);
+    for (const Ime& ev : c.events) {
+      EXPECT_EQ(e.UndoState(), 0);  // nothing is recorded before the composition ends
+      ime(QString::fromUtf8(ev.preedit), ev.commit ? QString::fromUtf8(ev.commit) : QString());
+    }
+    if (c.then) c.then(e);
+    EXPECT_FALSE(e.composing());
+    EXPECT_EQ(text(), c.after);
+    EXPECT_EQ(records(), c.records);
+    for (int i = 0; i < c.undoSteps; ++i) e.Undo();
+    EXPECT_EQ(text(), c.undoSteps > 0 ? c.text : c.after);
+    EXPECT_LE(e.UndoState(), 1);
+    redoAll();
+    EXPECT_EQ(text(), c.after);
+  }
+  EXPECT_EQ(beeps, 0);
+}
 
-  // Cancelled over a selection: only the deletion remains; composed without a
-  // representable form: the substitute, with a beep.
-  start("abcd", 1, 3);
-  ime(QString::fromUtf8("x"));
-  ime({});
-  EXPECT_EQ(records(), (std::vector<TUndoRecord>{rec(ukDeleted, 1, "bc")}));
-  ime({}, QString::fromUtf8("😀"));
-  EXPECT_EQ(text(), "a" + std::string(RichEdit::kSubstitute) + "d");
-  EXPECT_EQ(beeps, 1);
+// However a character without a Shift_JIS form arrives, it becomes one substitute, the
+// control beeps once, and the record holds the substitute.
+TEST_F(Editor, CharactersWithoutAShiftJisFormBecomeOneSubstitute) {
+  const std::string sub(RichEdit::kSubstitute);
+  struct Case {
+    const char* what;
+    void (*input)(Editor&);
+    std::string after;
+  } cases[] = {
+      {"typed", [](Editor& t) { t.key(0, Qt::NoModifier, QString::fromUtf8("é")); }, "a" + sub + "b"},
+      {"composed", [](Editor& t) { t.ime({}, QString::fromUtf8("x😀y")); }, "ax" + sub + "yb"},
+      {"pasted", [](Editor& t) {
+         QGuiApplication::clipboard()->setText(QString::fromUtf8("😀\n€"));
+         t.key('V', Qt::ControlModifier);
+       }, "a" + sub + "\r\n" + sub + "b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    start("ab", 1, 1);
+    beeps = 0;
+    c.input(*this);
+    EXPECT_EQ(text(), c.after);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_TRUE(platform::isValidSjis(text()));
+    EXPECT_EQ(records(), (std::vector<TUndoRecord>{rec(ukInserted, 1, c.after.substr(1, c.after.size() - 2))}));
+  }
+}
+
+// Stray bytes of a file can pair up with an edit next to them; undo and redo still give
+// back the exact bytes.
+TEST_F(Editor, UndoAndRedoKeepStrayBytesExact) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::size_t caret;
+    int qtKey;
+    QString keyText;
+  } cases[] = {
+      {"a trail typed after a lone lead byte", "x\x81", 2, 'A', "a"},
+      {"deleting what parted a lead byte from a trail", "\x81 b", 1, Qt::Key_Delete, {}},
+      {"backspacing what parted a lead byte from a trail", "\x81 b", 2, Qt::Key_Backspace, "\b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    start(c.text, c.caret, c.caret);
+    key(c.qtKey, Qt::NoModifier, c.keyText);
+    const std::string after = text();
+    ASSERT_NE(after, c.text);
+    e.Undo();
+    EXPECT_EQ(text(), c.text);
+    e.Redo();
+    EXPECT_EQ(text(), after);
+    e.Undo();
+    EXPECT_EQ(text(), c.text);
+  }
 }
 
 TEST_F(Editor, ClickDuringACompositionEndsItFirst) {
@@ -413,14 +520,15 @@ TEST_F(Editor, UndoBufferSizeIsClamped) {
 }
 
 // Long random editing, with the keys, the clipboard, the input method and recorded
-// replacements mixed: undoing everything gives back the first text byte for byte, and
-// redoing everything the last.
+// replacements mixed, on a clean text and on one with stray bytes: undoing everything
+// gives back the first text byte for byte and redoing everything the last, and every
+// undo or redo on the way gives back the text that stood at that point of the records.
 TEST_F(Editor, RandomEditingUndoesToTheStartAndRedoesToTheEnd) {
   const std::vector<QString> pieces = {
       "a", "<", ">", "=", "\"", " ", QString::fromUtf8("漢字"), QString::fromUtf8("ｶﾅ"),
       "\n", "\r\n", "&amp;", QString::fromUtf8("ン"), QString::fromUtf8("😀"), "<p class=\"x\">"};
   QClipboard* cb = QGuiApplication::clipboard();
-  for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+  for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(seed);
     auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
@@ -431,11 +539,18 @@ TEST_F(Editor, RandomEditingUndoesToTheStartAndRedoesToTheEnd) {
     };
     e.SetColoring(seed % 3 != 0);
     e.OnceUpdate = seed % 2 == 0;
-    const std::string original = "<html>\r\n" + sj("本文ンあ") + "\r\n</html>";
+    const bool stray = seed > 6;  // lone lead bytes and an unmapped byte, as a file may hold
+    const std::string original = stray ? "\x81<p>\x81 a\xFF\r\nb" + sj("ンあ") + "\x9F"
+                                       : "<html>\r\n" + sj("本文ンあ") + "\r\n</html>";
     start(original, 0, 0);
+    // The text at each undo cursor, noted after every step that left no composition open.
+    std::map<std::size_t, std::string> at;
+    at[0] = original;
     for (int step = 0; step < 500; ++step) {
       std::size_t len = e.textLength();
-      switch (pick(17)) {
+      const std::string recordsBefore(e.undoBuffer().bytes());
+      const std::size_t cursorBefore = e.undoBuffer().cursor();
+      switch (pick(18)) {
         case 0: case 1: case 2: {
           QChar c(u"ab< =\"x"[pick(7)]);
           key(c.toUpper().unicode(), Qt::NoModifier, QString(c));
@@ -471,20 +586,36 @@ TEST_F(Editor, RandomEditingUndoesToTheStartAndRedoesToTheEnd) {
           e.RecordInsertion(p, t);
           break;
         }
-        case 13: key('Z', Qt::ControlModifier); break;
+        case 13:
+          if (pick(2)) key('Z', Qt::ControlModifier);
+          else e.Undo();
+          break;
         case 14: e.Redo(); break;
         case 15: key(0, Qt::NoModifier, QString::fromUtf8(pick(2) ? "あ" : "ｱ")); break;
         case 16: if (len > 0) click(pick(len)); break;
+        case 17: e.SetColoredText(std::string(e.text())); break;
       }
+      // New records make the old ones after the cursor dead.
+      if (e.undoBuffer().bytes() != recordsBefore) at.erase(at.upper_bound(cursorBefore), at.end());
+      if (!e.composing()) at[e.undoBuffer().cursor()] = text();
     }
     ime({});
     type("z");  // the last change is recorded: nothing beyond it to redo
     ASSERT_EQ(e.UndoState(), 3);
+    at[e.undoBuffer().cursor()] = text();
     const std::string final = text();
-    ASSERT_TRUE(platform::isValidSjis(final));
-    undoAll();
+    if (!stray) ASSERT_TRUE(platform::isValidSjis(final));
+    while (e.UndoState() == 2 || e.UndoState() == 3) {
+      e.Undo();
+      auto it = at.find(e.undoBuffer().cursor());
+      if (it != at.end()) ASSERT_EQ(text(), it->second) << "undo to " << it->first;
+    }
     ASSERT_EQ(text(), original);
-    redoAll();
+    while (e.UndoState() == 1 || e.UndoState() == 2) {
+      e.Redo();
+      auto it = at.find(e.undoBuffer().cursor());
+      if (it != at.end()) ASSERT_EQ(text(), it->second) << "redo to " << it->first;
+    }
     ASSERT_EQ(text(), final);
   }
 }
