@@ -101,7 +101,9 @@ struct ByteTables {
                : c >= 'A' && c <= 'F' ? static_cast<std::int8_t>(c - 'A' + 10)
                                       : std::int8_t{-1};
       letter[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-      special[c] = c == '{' || c == '}' || c == '\\' || (c < 0x20 && c != '\t');
+      // Raw control bytes other than line ends are text: a form feed or a stray control
+      // character of the document must come back from its own RTF.
+      special[c] = c == '{' || c == '}' || c == '\\' || c == '\r' || c == '\n';
     }
   }
 };
@@ -238,7 +240,7 @@ class Reader {
         int hi = i + 1 < n ? hex(p[i + 1]) : -1;
         int lo = i + 2 < n ? hex(p[i + 2]) : -1;
         if (hi < 0 || lo < 0) return i + 1;
-        textByte(static_cast<unsigned char>(hi * 16 + lo), true);
+        textByte(static_cast<unsigned char>(hi * 16 + lo));
         return i + 3;
       }
       case '*':
@@ -452,8 +454,8 @@ class Reader {
     return state_.dest == Dest::Text && skipCount_ == 0 && (codePage_ < 0 || codePage_ == 932);
   }
 
-  void textByte(unsigned char c, bool escaped = false) {
-    if (plainRun() && !pendingPar_ && (c >= 0x20 || escaped || c == '\t')) {
+  void textByte(unsigned char c) {
+    if (plainRun() && !pendingPar_) {
       put(static_cast<char>(c), currentStyle());
       return;
     }
@@ -480,7 +482,6 @@ class Reader {
       case Dest::Text:
         break;
     }
-    if (c < 0x20 && c != '\t' && !escaped) return;
     flushParagraph();
     if (c >= 0x80 && foreignCodePage()) {
       char16_t u = c >= 0xA0 ? c : kCp1252High[c - 0x80];

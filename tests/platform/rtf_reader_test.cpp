@@ -86,6 +86,8 @@ TEST(RtfReader, Text) {
       {"{\\rtf1 \\ldblquote a\\rdblquote\\~\\emdash}", sj("“a” ―")},
       {"{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fswiss Arial;}}\\f0 \\'93q\\'94}", sj("“q”")},
       {"{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0\\fswiss Arial;}}\\f0 \\'93\\'fa}", sj("日")},
+      {"{\\rtf1 a\fb\x01\x1f\x1b[0m}", "a\fb\x01\x1f\x1b[0m"},   // raw control bytes are text
+      {"{\\rtf1 \\'0c\\'09}", "\f\t"},
       {"{\\rtf1 unterminated", "unterminated"},
       {"plain text, no RTF", "plain text, no RTF"},
   };
