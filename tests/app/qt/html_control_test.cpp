@@ -155,6 +155,9 @@ TEST_F(MainForm, ControlsStandWhereTheyBelong) {
     EXPECT_EQ(w->focusPolicy(), Qt::NoFocus) << w->objectName().toStdString();
   EXPECT_EQ(form->windowTitle(), QStringLiteral("Quillmark"));
   EXPECT_EQ(form->objectName(), QStringLiteral("HTMLMainForm"));
+  EXPECT_EQ(form->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
+  EXPECT_EQ(form->font().family(), QString::fromUtf8("ＭＳ Ｐゴシック"));
+  EXPECT_EQ(form->font().pixelSize(), 12);
 
   const struct {
     const char* name;
