@@ -218,7 +218,9 @@ bool THTMLMainForm::askFileName(bool save, const std::string& preset, int filter
   r.overwritePrompt = save;
   platform::FileDialogResult answer =
       save ? platform::modal().saveFile(r) : platform::modal().openFiles(r);
-  if (!answer.accepted || answer.files.isEmpty() || answer.files.front().isEmpty()) return false;
+  if (!answer.accepted) return false;
+  if (!save) openFilterIndex_ = answer.filterIndex;
+  if (answer.files.isEmpty() || answer.files.front().isEmpty()) return false;
   bool lossless = true;
   chosen = platform::fromQString(answer.files.front(), &lossless);
   if (!lossless) {
@@ -326,7 +328,7 @@ void THTMLMainForm::NewFilebtmClick(QObject*) { NewDocument(""); }
 
 void THTMLMainForm::OpenbtmClick(QObject*) {
   std::string name;
-  if (!askFileName(false, "", 1, name)) return;
+  if (!askFileName(false, "", openFilterIndex_, name)) return;
   for (THtmlREdit* e : Program.DocumentList) {
     if (!sameTextIgnoringCase(e->FileName, name)) continue;
     if (support::MessageBoxOver(this,
@@ -364,7 +366,7 @@ void THTMLMainForm::KJISS2Click(QObject* Sender) {
 void THTMLMainForm::InsertMItemClick(QObject*) {
   if (Program.CurrentIndex < 0) return;
   std::string file;
-  if (!askFileName(false, "", 1, file)) return;
+  if (!askFileName(false, "", openFilterIndex_, file)) return;
   LoadDocumentFile(Program.CurrentEditor, file, "Insert");
   RichEdit1Change(Program.CurrentEditor);
 }

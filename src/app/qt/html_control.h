@@ -200,6 +200,8 @@ class THTMLMainForm : public QWidget, public PlacementHost {
   bool refusedAsTooLarge(const std::string& file);
   // Shows the file dialog; false when cancelled or the name cannot be held.
   bool askFileName(bool save, const std::string& preset, int filterIndex, std::string& chosen);
+  // The open dialog shows the filter the user chose in it last.
+  int openFilterIndex_ = 1;
   void destroyDocumentSheet(int index);
   void setTabCaption(int index, const std::string& fileName);
   void afterLastDocumentClosed();

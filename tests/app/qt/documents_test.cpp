@@ -228,6 +228,21 @@ TEST_F(Documents, OpeningAFileAlreadyOpenAsksFirst) {
   EXPECT_EQ(form->RichEditPc->count(), 2) << "a second, independent document";
 }
 
+TEST_F(Documents, TheOpenDialogKeepsTheFilterLastChosenForOpeningAndInserting) {
+  put(site() + "a.txt", "a\r\n");
+  platform::FileDialogResult all = chosen(site() + "a.txt");
+  all.filterIndex = 3;
+  modal->fileAnswers = {all};
+  form->Open1->trigger();
+  form->Open1->trigger();  // cancelled: the filter stays
+  form->InsertMItem->trigger();
+  ASSERT_EQ(modal->fileDialogs.size(), 3u);
+  EXPECT_EQ(modal->fileDialogs[0].filterIndex, 1);
+  EXPECT_EQ(modal->fileDialogs[1].filterIndex, 3);
+  EXPECT_EQ(modal->fileDialogs[2].filterIndex, 3);
+  for (const auto& asked : modal->fileDialogs) EXPECT_TRUE(asked.fileName.isEmpty());
+}
+
 TEST_F(Documents, ADropOfThreeFilesCancelledAtTheOpenOneOpensOnlyTheFirst) {
   for (const char* n : {"a.html", "b.html", "c.html"}) put(site() + n, n);
   open(site() + "b.html");
