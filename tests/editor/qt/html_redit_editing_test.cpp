@@ -318,13 +318,28 @@ TEST_F(Editor, LongPastesSuspendRedrawing) {
     e.OnceUpdate = c.onceUpdate;
     start("", 0, 0);
     QGuiApplication::clipboard()->setText(QString(static_cast<qsizetype>(c.length), QLatin1Char('p')));
-    seen.clear();
-    key('V', Qt::ControlModifier);
-    ASSERT_EQ(text().size(), c.length);
-    ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(seen.front(), c.suspended) << c.length << " " << c.onceUpdate;
-    EXPECT_FALSE(e.updatesSuspended());
+    // The paste, its undo and its redo: each change suspended, or none, and nothing after.
+    for (int step = 0; step < 3; ++step) {
+      seen.clear();
+      if (step == 0) key('V', Qt::ControlModifier);
+      else if (step == 1) e.Undo();
+      else e.Redo();
+      ASSERT_EQ(text().size(), step == 1 ? 0 : c.length);
+      ASSERT_FALSE(seen.empty());
+      EXPECT_EQ(seen, std::vector<bool>(seen.size(), c.suspended))
+          << "step " << step << ", " << c.length << " bytes, OnceUpdate " << c.onceUpdate;
+      EXPECT_FALSE(e.updatesSuspended());
+    }
   }
+}
+
+TEST_F(Editor, ANewEditorTakesAMegabyteAndHasNothingToUndo) {
+  THtmlREdit fresh;
+  EXPECT_EQ(fresh.maxLength(), 1048576u);
+  EXPECT_EQ(fresh.UndoState(), 0);
+  EXPECT_EQ(fresh.undoBuffer().bytes().size(), 0u);
+  EXPECT_NE(fresh.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_NE(fresh.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 }
 
 TEST_F(Editor, RecordedReplacementUndoesInOneStep) {
