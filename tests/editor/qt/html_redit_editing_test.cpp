@@ -272,9 +272,12 @@ TEST_F(Editor, ClipboardIsRecorded) {
                                                  rec(ukInserted, 0, sj("漢字"))}));
   cb->clear();
   e.PasteFromClipboard();
+  cb->setText("keep");
   e.setSelection(0, 0);
   e.CutToClipboard();
+  e.CopyToClipboard();
   EXPECT_EQ(records().size(), 3u);
+  EXPECT_EQ(cb->text(), "keep");
 
   // Line breaks travel as the desktop's and come back as CR LF.
   start("<p>\r\n" + sj("日本語") + "\r\n", 0, 13);
