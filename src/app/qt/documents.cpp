@@ -283,6 +283,9 @@ void THTMLMainForm::UpdateCutCopy(QObject* control) {
 bool THTMLMainForm::refusedAsTooLarge(const std::string& file) {
   try {
     CheckDocumentSize(file);
+    // The text counts, not the file: LF line ends grow into CR LF. Reading it here also
+    // lets a file that cannot be read fail before a document is made for it.
+    if (platform::fileExists(file)) ReadDocumentFile(file, settings().KanjiRead);
   } catch (const DocumentTooLarge& e) {
     support::MessageBoxOver(this, e.what(), support::mtError, support::mbOK);
     return true;

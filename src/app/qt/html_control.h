@@ -197,6 +197,8 @@ class THTMLMainForm : public QWidget, public PlacementHost {
   // The Open command after its dialog: the already-open question, then a new document
   // with the file read into it. Nothing is made for a file too large to hold.
   void openDocument(const std::string& name, const std::string& file);
+  // True, with the message shown, for a file whose text the editor cannot hold; throws
+  // platform::Error for one that cannot be read. A missing file passes.
   bool refusedAsTooLarge(const std::string& file);
   // Shows the file dialog; false when cancelled or the name cannot be held.
   bool askFileName(bool save, const std::string& preset, int filterIndex, std::string& chosen);

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 
@@ -507,6 +508,34 @@ TEST_F(Documents, FilesTooLargeOrNamesWithoutShiftJisAreRefusedAndNothingOpens) 
   form->InsertMItem->trigger();
   EXPECT_EQ(program.CurrentEditor->textLength(), lines.size());
   EXPECT_EQ(modal->messages.size(), 3u);
+}
+
+TEST_F(Documents, AFileWithinTheLimitOnDiskButNotInTheEditorOpensNothing) {
+  // LF line ends become CR LF: half the limit in LFs is more than the editor holds.
+  const std::string file = site() + "lines.html";
+  put(file, std::string(kMaxDocumentBytes / 2 + 1, '\n'));
+  program.lists.HistoryList.Add(file);
+  form->RebuildMenu("History");
+  QList<QAction*> items = form->File1->actions();
+  QAction* history = items[items.indexOf(form->HistStartMBar) + 1];
+  const std::function<void()> ways[] = {
+      [&] { open(file); },
+      [&] { history->trigger(); },
+      [&] { form->DropAccept1->DoDropped({QUrl::fromLocalFile(platform::toQString(file))}); },
+  };
+  for (const auto& way : ways) {
+    modal->messages.clear();
+    way();
+    EXPECT_EQ(form->RichEditPc->count(), 0);
+    ASSERT_EQ(modal->messages.size(), 1u);
+    EXPECT_NE(lastMessage().find(sj("lines.html は大きすぎるため開けません")), std::string::npos);
+  }
+  // Nor does a file that cannot be read (reading it fails with an I/O error).
+  modal->messages.clear();
+  open("/proc/self/mem");
+  EXPECT_EQ(form->RichEditPc->count(), 0);
+  ASSERT_EQ(modal->messages.size(), 1u);
+  EXPECT_NE(lastMessage().find(sj("を読み込めません")), std::string::npos) << lastMessage();
 }
 
 TEST_F(Documents, AWrongModeIsReported) {
