@@ -50,6 +50,24 @@ TEST(SjisCodec, EncodesTheCodesWindowsPrefers) {
   EXPECT_EQ(utf8ToSjis("あ漢ｱ~\\"), "\x82\xA0\x8A\xBF\xB1~\\");
 }
 
+TEST(SjisCodec, JisFormsOfCharactersTakeTheirCodes) {
+  // What input methods and other programs give for characters that code page 932 decodes
+  // to another variant: typing 〜 must not end in a substitute.
+  struct Case {
+    const char* utf8;
+    std::string sjis;
+  } cases[] = {
+      {"〜", "\x81\x60"}, {"～", "\x81\x60"}, {"‖", "\x81\x61"}, {"−", "\x81\x7C"},
+      {"¢", "\x81\x91"}, {"£", "\x81\x92"}, {"¬", "\x81\xCA"}, {"—", "\x81\x5C"},
+      {"―", "\x81\x5C"}, {"¥", "\\"}, {"‾", "~"},
+  };
+  for (const auto& c : cases) {
+    bool lossless = false;
+    EXPECT_EQ(utf8ToSjis(c.utf8, &lossless), c.sjis) << c.utf8;
+    EXPECT_TRUE(lossless) << c.utf8;
+  }
+}
+
 TEST(SjisCodec, InvalidBytesShowAsReplacementOnePerByte) {
   struct Case {
     std::string bytes;
