@@ -11,7 +11,6 @@
 #include "app/document_files.h"
 #include "app/file_history.h"
 #include "app/qt/controls.h"
-#include "app/qt/editor_undo.h"
 #include "app/qt/html_control.h"
 #include "platform/paths.h"
 #include "platform/qt/error_report.h"
@@ -102,7 +101,9 @@ THtmlREdit* THTMLMainForm::NewDocument(const std::string& name) {
   editor->SetColoring(s.EmphChk);
   editor->setWordWrap(s.WordWrap);
   editor->setHideSelection(false);
-  undo::SetUp(*editor, s);
+  editor->SetUndoBufferSize(s.UBufSize);
+  editor->OnceUpdate = s.OnceUpdate;
+  editor->SetImeColors(s.ImeTextColor, s.ImeBgColor);
   connect(editor, &platform::RichEdit::selectionChanged, this,
           platform::guard([this, editor] { RichEdit1SelectionChange(editor); }));
   connect(editor, &platform::RichEdit::keyDown, this,
@@ -186,7 +187,7 @@ void THTMLMainForm::LoadDocumentFile(THtmlREdit* editor, const std::string& path
 
   if (mode == "Write") {
     Program.ChangeNotify = false;
-    undo::Clear(*editor);
+    editor->ClearUndo();
     if (settings().EmphChk) editor->SetColoredText(file.text);
     else editor->setText(file.text);
     editor->setModified(false);
@@ -199,13 +200,16 @@ void THTMLMainForm::LoadDocumentFile(THtmlREdit* editor, const std::string& path
   }
   Program.ChangeNotify = false;
   std::size_t p = editor->selStart();
-  bool bulk = undo::BeginBulkEdit(*editor, file.text.size(), settings());
-  undo::InsertText(*editor, file.text, settings());
-  undo::RecordInsertion(*editor, p, file.text);
+  bool bulk = editor->BeginBulkEdit(file.text.size());
+  // A selection that the file replaces is recorded first, so that undoing the insertion
+  // gives it back and the records go on describing the text.
+  editor->TakeSelection();
+  editor->InsertText(file.text);
+  editor->RecordInsertion(p, file.text);
   editor->setSelStart(p);
   editor->setModified(true);
   Program.ChangeNotify = true;
-  if (bulk) undo::EndBulkEdit(*editor);
+  if (bulk) editor->EndBulkEdit();
 }
 
 bool THTMLMainForm::askFileName(bool save, const std::string& preset, int filterIndex,
@@ -442,7 +446,7 @@ void THTMLMainForm::RichEditPcChange(QObject*) {
   Program.CurrentIndex = index;
   THtmlREdit* editor = Program.CurrentEditor = Program.DocumentList[index];
   Savebtm->setEnabled(editor->modified());
-  int state = undo::State(*editor);
+  int state = editor->UndoState();
   Undobtn->setEnabled(state == 2 || state == 3);
   Redobtn->setEnabled(state == 1 || state == 2);
   UpdateCutCopy(editor);

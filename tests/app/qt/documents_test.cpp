@@ -412,6 +412,12 @@ TEST_F(Documents, InsertingAFilePutsItsTextAtTheCaret) {
   EXPECT_EQ(e->text(), "\x82\xa0\r\n\x82\xa0\r\nb\r\n");
   EXPECT_EQ(e->selStart(), 0u);
   EXPECT_EQ(e->selLength(), 0u);
+
+  // Undoing gives back what was replaced, then the text before the first insertion.
+  e->Undo();
+  EXPECT_EQ(e->text(), "a\x82\xa0\r\nb\r\n");
+  e->Undo();
+  EXPECT_EQ(e->text(), "ab\r\n");
 }
 
 TEST_F(Documents, AWriteOnlySaveWritesTheCopyAndLeavesEverythingElse) {
