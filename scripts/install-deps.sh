@@ -4,7 +4,7 @@
 set -e
 what=${1:-build}
 pkgs="g++ cmake ninja-build make pkg-config qt6-base-dev libgl-dev libgtest-dev
-      fonts-ipafont-gothic"
+      fonts-ipafont-gothic qt6-translations-l10n"
 case "$what" in
   test|bench) pkgs="$pkgs xvfb xdotool x11-utils imagemagick libreoffice-writer-nogui" ;;
 esac

@@ -8,6 +8,7 @@
 #include "app/qt/program_state.h"
 #include "platform/qt/error_report.h"
 #include "platform/qt/fonts.h"
+#include "platform/qt/translations.h"
 
 int main(int argc, char** argv) {
   // The program-wide lists exist before the application and the main window, and are
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("quillmark"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/quillmark.png")));
     platform::installFontSubstitutions();
+    platform::installJapaneseQtTranslation();
     // QApplication has taken its own options out of argv by now.
     std::vector<std::string> arguments(argv + 1, argv + argc);
     {
