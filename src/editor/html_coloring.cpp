@@ -461,12 +461,6 @@ ColorTable MakeColorTable(const ColoringFields& fields) {
   return table;
 }
 
-void AppendRtfText(std::string& out, std::string_view bytes) {
-  Sink sink(bytes.size() * 4 + 16);
-  appendEscaped(sink, bytes);
-  out += sink.take();
-}
-
 std::string ColoredRtf(std::string_view text, const ColoringFields& fields) {
   const std::string prefix = FormatPrefix(fields.FontSize, fields.FontStyle);
   const ColorTable table = MakeColorTable(fields);

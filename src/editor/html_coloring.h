@@ -57,11 +57,6 @@ struct ColorTable {
 };
 ColorTable MakeColorTable(const ColoringFields& fields);
 
-// Text bytes as RTF: a backslash before each "\", "{" and "}"; bytes 80..FF as \'HH;
-// CR as CR LF "\par ", LF dropped. The trail byte of a double-byte character is itself
-// when below 80, except that a trail "\", "{" or "}" becomes \'5C, \'7B or \'7D.
-void AppendRtfText(std::string& out, std::string_view bytes);
-
 // The RTF document whose loading shows `text` coloured by `fields` (Coloring on).
 std::string ColoredRtf(std::string_view text, const ColoringFields& fields);
 

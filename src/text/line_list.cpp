@@ -111,11 +111,6 @@ void MemoryStream::Write(std::string_view bytes) {
   position_ += bytes.size();
 }
 
-std::string MemoryStream::TakeBytes() {
-  position_ = 0;
-  return std::move(bytes_);
-}
-
 // ---------------------------------------------------------------- ByteBuffer
 
 ByteBuffer::~ByteBuffer() { std::free(data_); }

@@ -57,7 +57,6 @@ class MemoryStream {
   std::size_t Read(char* dst, std::size_t n);
   void Write(std::string_view bytes);
   const std::string& Bytes() const { return bytes_; }
-  std::string TakeBytes();
 
  private:
   std::string bytes_;

@@ -72,22 +72,4 @@ inline std::size_t findAnyOf3(const char* s, std::size_t from, std::size_t to, c
   return to;
 }
 
-// The first index in [from, to) whose byte is at least 80 hexadecimal or equals `stop`;
-// `to` when there is none.
-inline std::size_t findHighOr(const char* s, std::size_t from, std::size_t to, char stop) {
-  using namespace scan_detail;
-  const std::uint64_t ms = kOnes * static_cast<unsigned char>(stop);
-  std::size_t i = from;
-  for (; i + 8 <= to; i += 8) {
-    std::uint64_t v = load8(s + i);
-    std::uint64_t m = (v & kHighs) | hasZeroByte(v ^ ms);
-    if (m) return i + firstFlagged(m);
-  }
-  for (; i < to; ++i) {
-    unsigned char x = static_cast<unsigned char>(s[i]);
-    if (x >= 0x80 || x == static_cast<unsigned char>(stop)) return i;
-  }
-  return to;
-}
-
 }  // namespace text
