@@ -126,12 +126,7 @@ DocumentText ReadDocumentFile(const std::string& path, std::uint8_t kanjiRead) {
     throw ioFailure(e);
   }
   DocumentText result;
-  if (kanjiRead == text::kcAuto) {
-    result.fileCode = text::DetectKanjiCode(lines);
-  } else {
-    text::ConvertKanjiCode(lines, static_cast<text::KanjiCode>(kanjiRead), text::kcShiftJIS);
-    result.fileCode = kanjiRead;
-  }
+  result.fileCode = text::ConvertToShiftJIS(lines, static_cast<text::KanjiCode>(kanjiRead));
   result.text = lines.GetText();
   // LF line ends become CR LF, so a file within the limit can still give too much text.
   if (result.text.size() > kMaxDocumentBytes) throw DocumentTooLarge(path);

@@ -397,6 +397,12 @@ KanjiCode DetectKanjiCode(TLightStrings& list) {
   return code;
 }
 
+KanjiCode ConvertToShiftJIS(TLightStrings& list, KanjiCode code) {
+  if (code == kcAuto) return DetectKanjiCode(list);
+  ConvertKanjiCode(list, code, kcShiftJIS);
+  return code;
+}
+
 const char* KanjiCodeName(KanjiCode code) {
   switch (code) {
     case kcAuto: return "Auto";

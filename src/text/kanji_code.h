@@ -54,6 +54,10 @@ constexpr int ClassifyBytePair(unsigned char first, unsigned char second, bool e
 // Returns kcShiftJIS, kcJIS, kcEUC or kcUndetermined and leaves the list in Shift_JIS.
 KanjiCode DetectKanjiCode(TLightStrings& list);
 
+// The list of a file just read, in Shift_JIS: converted from `code`, or for kcAuto from
+// the detected code. Returns the code it was read in.
+KanjiCode ConvertToShiftJIS(TLightStrings& list, KanjiCode code);
+
 // Rewrites the list in place; pairs that are not conversions (equal codes, kcAuto,
 // kcUndetermined) leave it untouched.
 void ConvertKanjiCode(TLightStrings& list, KanjiCode from, KanjiCode to);

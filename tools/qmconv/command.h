@@ -30,7 +30,8 @@ class UsageError : public std::runtime_error {
 // One message line on stderr, "qmconv: " first.
 void complain(const std::string& message);
 
-// The message of an exception from the program's own code, in UTF-8.
+// The message of an exception from the program's own code, in UTF-8; for a file that
+// could not be read or written, its path and the system's reason.
 std::string describe(const std::exception& e);
 
 }  // namespace qmconv

@@ -74,28 +74,14 @@ int convertCommand(const Args& args) {
   const std::string& out = files[1];
 
   text::TLightStrings list;
-  try {
-    list.LoadFromFile(in);
-  } catch (const text::IoError& e) {
-    complain(e.path() + ": " + e.osText());
-    return kFailed;
-  }
-  // Reading: into Shift_JIS, the editor's own code.
-  if (from == text::kcAuto)
-    text::DetectKanjiCode(list);
-  else
-    text::ConvertKanjiCode(list, from, text::kcShiftJIS);
+  list.LoadFromFile(in);  // IoError, like SaveToFile below: main says which file and why
+  text::ConvertToShiftJIS(list, from);
   // Saving: the editor splits its whole text into lines again before converting it.
   text::TLightStrings lines;
   lines.SetText(list.GetText());
   list.Clear();
   text::ConvertKanjiCode(lines, text::kcShiftJIS, to);
-  try {
-    lines.SaveToFile(out, to == text::kcShiftJIS ? "\r\n" : "\n");
-  } catch (const text::IoError& e) {
-    complain(e.path() + ": " + e.osText());
-    return kFailed;
-  }
+  lines.SaveToFile(out, to == text::kcShiftJIS ? "\r\n" : "\n");
   return kOk;
 }
 

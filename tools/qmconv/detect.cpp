@@ -38,7 +38,7 @@ int detectCommand(const Args& args) {
       text::KanjiCode code = text::DetectKanjiCode(list);
       std::printf("%s\t%s\n", file.c_str(), text::KanjiCodeName(code));
     } catch (const text::IoError& e) {
-      complain(e.path() + ": " + e.osText());
+      complain(describe(e));
       status = kFailed;
     }
   }

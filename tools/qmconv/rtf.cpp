@@ -123,12 +123,7 @@ int rtfCommand(const Args& args) {
   if (files.size() != 1) throw UsageError("rtf: needs exactly one FILE");
 
   text::TLightStrings list;
-  try {
-    list.LoadFromFile(files[0]);
-  } catch (const text::IoError& e) {
-    complain(e.path() + ": " + e.osText());
-    return kFailed;
-  }
+  list.LoadFromFile(files[0]);
   text::DetectKanjiCode(list);
   const std::string rtf = editor::ColoredRtf(list.GetText(), fields);
   std::fwrite(rtf.data(), 1, rtf.size(), stdout);
