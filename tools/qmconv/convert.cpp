@@ -33,34 +33,16 @@ text::KanjiCode codeNamed(const std::string& option, const std::string& name, bo
 int convertCommand(const Args& args) {
   text::KanjiCode to = text::kcAuto, from = text::kcAuto;
   bool haveTo = false;
-  Args files;
-  bool optionsEnd = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (optionsEnd || a.size() < 2 || a[0] != '-') {
-      files.push_back(a);
-      continue;
-    }
-    if (a == "--") {
-      optionsEnd = true;
-      continue;
-    }
-    if (a == "--help" || a == "-h") {
+  Options options("convert", args);
+  while (options.next()) {
+    if (options.isHelp()) {
       std::fputs(convertUsage, stdout);
       return kOk;
     }
-    std::string name = a, value;
-    bool inlineValue = false;
-    if (auto eq = a.find('='); eq != std::string::npos) {
-      name = a.substr(0, eq);
-      value = a.substr(eq + 1);
-      inlineValue = true;
-    }
-    if (name != "--to" && name != "--from") throw UsageError("convert: unknown option '" + a + "'");
-    if (!inlineValue) {
-      if (i + 1 >= args.size()) throw UsageError("convert: " + name + " needs a value");
-      value = args[++i];
-    }
+    const std::string& name = options.name();
+    if (name != "--to" && name != "--from")
+      throw UsageError("convert: unknown option '" + options.word() + "'");
+    std::string value = options.value();
     if (name == "--to") {
       to = codeNamed(name, value, false);
       haveTo = true;
@@ -69,6 +51,7 @@ int convertCommand(const Args& args) {
     }
   }
   if (!haveTo) throw UsageError("convert: --to is required");
+  const Args& files = options.operands();
   if (files.size() != 2) throw UsageError("convert: needs IN and OUT");
   const std::string& in = files[0];
   const std::string& out = files[1];

@@ -14,21 +14,15 @@ const char* const detectUsage =
     "  is reported on stderr; the others are still examined.\n";
 
 int detectCommand(const Args& args) {
-  Args files;
-  bool optionsEnd = false;
-  for (const std::string& a : args) {
-    if (!optionsEnd && (a == "--help" || a == "-h")) {
+  Options options("detect", args);
+  while (options.next()) {
+    if (options.isHelp()) {
       std::fputs(detectUsage, stdout);
       return kOk;
     }
-    if (!optionsEnd && a == "--") {
-      optionsEnd = true;
-    } else if (!optionsEnd && a.size() > 1 && a[0] == '-') {
-      throw UsageError("detect: unknown option '" + a + "'");
-    } else {
-      files.push_back(a);
-    }
+    throw UsageError("detect: unknown option '" + options.word() + "'");
   }
+  const Args& files = options.operands();
   if (files.empty()) throw UsageError("detect: no file named");
   int status = kOk;
   for (const std::string& file : files) {

@@ -40,6 +40,29 @@ void printHelp(std::FILE* out) {
 }
 }  // namespace
 
+bool Options::next() {
+  while (next_ < args_.size()) {
+    const std::string& a = args_[next_++];
+    if (ended_ || a.size() < 2 || a[0] != '-') {
+      operands_.push_back(a);
+    } else if (a == "--") {
+      ended_ = true;
+    } else {
+      word_ = a;
+      eq_ = a.find('=');
+      name_ = a.substr(0, eq_);
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string Options::value() {
+  if (eq_ != std::string::npos) return word_.substr(eq_ + 1);
+  if (next_ >= args_.size()) throw UsageError(command_ + ": " + name_ + " needs a value");
+  return args_[next_++];
+}
+
 void complain(const std::string& message) { std::fprintf(stderr, "qmconv: %s\n", message.c_str()); }
 
 std::string describe(const std::exception& e) {

@@ -68,19 +68,10 @@ int rtfCommand(const Args& args) {
                       {"--value-color", &fields.ValueColor}, {"--com-color", &fields.ComColor},
                       {"--mark-color", &fields.MarkColor}};
 
-  Args files;
-  bool optionsEnd = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (optionsEnd || a.size() < 2 || a[0] != '-') {
-      files.push_back(a);
-      continue;
-    }
-    if (a == "--") {
-      optionsEnd = true;
-      continue;
-    }
-    if (a == "--help" || a == "-h") {
+  Options options("rtf", args);
+  while (options.next()) {
+    const std::string& a = options.word();
+    if (options.isHelp()) {
       std::fputs(rtfUsage, stdout);
       return kOk;
     }
@@ -92,22 +83,13 @@ int rtfCommand(const Args& args) {
       fields.FontStyle |= editor::fsItalic;
       continue;
     }
-    std::string name = a, value;
-    bool inlineValue = false;
-    if (auto eq = a.find('='); eq != std::string::npos) {
-      name = a.substr(0, eq);
-      value = a.substr(eq + 1);
-      inlineValue = true;
-    }
+    const std::string& name = options.name();
     editor::ColorValue* color = nullptr;
     for (const auto& c : colorOptions)
       if (name == c.name) color = c.color;
     if (!color && name != "--font" && name != "--size")
       throw UsageError("rtf: unknown option '" + a + "'");
-    if (!inlineValue) {
-      if (i + 1 >= args.size()) throw UsageError("rtf: " + name + " needs a value");
-      value = args[++i];
-    }
+    std::string value = options.value();
     if (color) {
       *color = static_cast<editor::ColorValue>(parseNumber(name, value, 0xFFFFFFFFul));
     } else if (name == "--size") {
@@ -120,6 +102,7 @@ int rtfCommand(const Args& args) {
         throw UsageError("rtf: the font name '" + value + "' has no Shift_JIS form");
     }
   }
+  const Args& files = options.operands();
   if (files.size() != 1) throw UsageError("rtf: needs exactly one FILE");
 
   text::TLightStrings list;
