@@ -62,8 +62,11 @@ inline void sjisChar(Bytes s, std::size_t& i, unsigned char*& w) {
   }
 }
 
-// Each converter writes into `out`, reserved for its worst case beforehand.
-void sjisToEucText(std::string_view in, ByteBuffer& out) {
+// Shift_JIS to EUC or JIS: bytes below 80 are copied, and every run of other characters
+// goes through Target, in JIS between the escapes into JIS X 0208 and back. `out` is
+// reserved for the worst case beforehand.
+template <std::uint16_t (*Target)(std::uint16_t), bool Escaped>
+void sjisToText(std::string_view in, ByteBuffer& out) {
   Bytes s = reinterpret_cast<Bytes>(in.data());
   unsigned char* w = reinterpret_cast<unsigned char*>(out.data());
   const std::size_t n = in.size();
@@ -73,27 +76,17 @@ void sjisToEucText(std::string_view in, ByteBuffer& out) {
       i = copyAscii(s, i, n, w);
       continue;
     }
-    do sjisChar<SjisToEuc>(s, i, w);
-    while (s[i] >= 0x80 && i < n);
+    if constexpr (Escaped) *w++ = kEsc, *w++ = '$', *w++ = 'B';
+    do sjisChar<Target>(s, i, w);
+    while (i < n && s[i] >= 0x80);
+    if constexpr (Escaped) *w++ = kEsc, *w++ = '(', *w++ = 'B';
   }
   out.setSize(w - reinterpret_cast<unsigned char*>(out.data()));
 }
 
-void sjisToJisText(std::string_view in, ByteBuffer& out) {
-  Bytes s = reinterpret_cast<Bytes>(in.data());
-  unsigned char* w = reinterpret_cast<unsigned char*>(out.data());
-  const std::size_t n = in.size();
-  std::size_t i = 0;
-  while (i < n) {
-    if (s[i] < 0x80) {
-      i = copyAscii(s, i, n, w);
-      continue;
-    }
-    *w++ = kEsc, *w++ = '$', *w++ = 'B';
-    while (i < n && s[i] >= 0x80) sjisChar<SjisToJis>(s, i, w);
-    *w++ = kEsc, *w++ = '(', *w++ = 'B';
-  }
-  out.setSize(w - reinterpret_cast<unsigned char*>(out.data()));
+// Bit 7 of each byte k of v as bit k of the result; v has no other bits set.
+inline unsigned gatherHighBits(std::uint64_t v) {
+  return static_cast<unsigned>(((v >> 7) * 0x0102040810204080ull) >> 56);
 }
 
 // JisToSjis on every pair of a word at once, for bytes below 80 (EUC with bit 7
@@ -192,14 +185,13 @@ constexpr std::array<EucWord, 512> kEucWords = [] {
 
 void eucToSjisInPlace(ByteBuffer& text) {
   using namespace scan_detail;
-  constexpr std::uint64_t kGather = 0x0102040810204080ull;  // bit 8k to bit 56 + k
   char* s = text.data();
   const std::size_t n = text.size();
   std::uint64_t carry = 0, oddBefore = 0;  // a pair open across words, and its first byte's parity
   bool endsInPair = false;
   for (std::size_t i = 0; i < n; i += 8) {  // the padding's zeros stay zeros
     const std::uint64_t v = load8(s + i);
-    const EucWord& e = kEucWords[carry * 256 + ((((v & kHighs) >> 7) * kGather) >> 56)];
+    const EucWord& e = kEucWords[carry * 256 + gatherHighBits(v & kHighs)];
     const std::uint64_t first = e.firstBytes;
     const std::uint64_t second = (first << 8) | (carry ? 0xFF : 0);
     store8(s + i, pairsToSjis(v, first, second, oddBefore));
@@ -289,7 +281,6 @@ KanjiCode decide(std::uint64_t c1, std::uint64_t c2, std::uint64_t c3) {
 
 KanjiCode detectWithoutEscapes(std::string_view text) {
   using namespace scan_detail;
-  constexpr std::uint64_t kGather = 0x0102040810204080ull;  // bit 8k to bit 56 + k
   const char* s = text.data();
   const std::size_t n = text.size();
   std::uint64_t c1 = 0, c3 = 0;
@@ -304,8 +295,8 @@ KanjiCode detectWithoutEscapes(std::string_view text) {
   for (std::size_t i = 0; i < n; i += 8) {
     std::uint64_t v = load8(s + i);
     std::uint64_t h = v & kHighs, p = (v << 1) & kHighs, q = (v << 2) & kHighs;
-    std::uint64_t lo = ((((h & ~(p ^ q)) >> 7) * kGather) >> 56) & 0xFF;  // 80..9F, E0..FF
-    std::uint64_t hi = ((((h & (p | q)) >> 7) * kGather) >> 56) & 0xFF;   // A0..FF
+    unsigned lo = gatherHighBits(h & ~(p ^ q));  // 80..9F, E0..FF
+    unsigned hi = gatherHighBits(h & (p | q));   // A0..FF
     std::uint64_t first = kGroups[(lo & 0x0F) | ((hi & 0x0F) << 4)];
     std::uint64_t second = kGroups[(lo >> 4) | (hi & 0xF0)];
     step(first);
@@ -366,9 +357,9 @@ KanjiCode detectText(std::string_view text) {
 }
 }  // namespace
 
-void SjisListToEuc(TLightStrings& list) { convertList(list, sjisToEucText, 2); }
+void SjisListToEuc(TLightStrings& list) { convertList(list, sjisToText<SjisToEuc, false>, 2); }
 // A lone katakana between ASCII bytes is the worst case: one byte becomes eight.
-void SjisListToJis(TLightStrings& list) { convertList(list, sjisToJisText, 5); }
+void SjisListToJis(TLightStrings& list) { convertList(list, sjisToText<SjisToJis, true>, 5); }
 void JisListToSjis(TLightStrings& list) { convertListInPlace(list, jisToSjisInPlace); }
 void EucListToSjis(TLightStrings& list) { convertListInPlace(list, eucToSjisInPlace); }
 
