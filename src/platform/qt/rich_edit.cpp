@@ -15,12 +15,14 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <mutex>
 #include <vector>
 
 #include "platform/qt/fonts.h"
 #include "platform/qt/rich_edit_accessible.h"
+#include "platform/line_pieces.h"
 #include "platform/qt/sjis_qt.h"
 #include "platform/rtf_reader.h"
 #include "platform/sjis_codec.h"
@@ -137,17 +139,39 @@ struct PreeditSegment {
 }  // namespace
 
 // Layout, geometry and timers of the control: everything that is about showing the text.
+//
+// A line is laid out as one or more pieces, each a QTextLayout of its own. An ordinary
+// line is one piece. A very long line (minified HTML is one) is cut into pieces of a few
+// thousand bytes that sit side by side without word wrap and one below the other with it;
+// only the pieces in view are laid out, the others keep the size they were last measured
+// at (or an estimate), so that loading, painting and typing cost what a piece costs.
 struct RichEdit::View {
   explicit View(RichEdit& owner) : w(owner) {}
 
-  struct Line {
+  struct Shaped {
     std::uint64_t serial = 0;  // tells a canvas slot whether it shows this layout
     QTextLayout layout;
-    std::vector<int> map;  // byte in the line (0..len) -> index into the layout's text
+    std::vector<int> map;  // byte in the piece (0..len) -> index into the layout's text
     int preeditAt = -1;
     int preeditLength = 0;
+  };
+  struct Piece {
+    std::size_t begin = 0, end = 0;  // bytes of the line
+    qreal x = 0;  // left edge in the line, without word wrap
+    int y = 0;    // top in the line, with word wrap
+    qreal width = 0;
+    int height = 0;
+    bool exact = false;  // width and height measured rather than estimated
+    std::uint64_t used = 0;
+    std::unique_ptr<Shaped> shaped;
+  };
+  struct Line {
+    std::size_t length = 0;
+    std::vector<Piece> pieces;
+    std::size_t shapedCount = 0;
     int height = 0;
     int width = 0;
+    bool long_() const { return pieces.size() > 1; }
   };
 
   // What one row of the canvas shows.
@@ -168,12 +192,17 @@ struct RichEdit::View {
     bool operator==(const CanvasKey&) const = default;
   };
 
+  // Pieces of one long line kept laid out: more than a screen shows.
+  static constexpr std::size_t kShapedPieces = 64;
+
   RichEdit& w;
   QImage canvas;
   CanvasKey canvasKey{};
   std::vector<Slot> rows;
   int canvasTail = -1;
   std::uint64_t nextSerial = 1;
+  std::uint64_t useClock = 0;
+  bool piecesMoved = false;  // a long line's pieces moved since the scroll bars were set
   LineHeights tree;
   std::map<std::size_t, std::unique_ptr<Line>> cache;
   std::size_t topLine = 0;
@@ -242,12 +271,14 @@ struct RichEdit::View {
     rowHeight = std::max(1, fm.height());
     byteWidth = std::max(1, fm.horizontalAdvance(QLatin1Char('0')));
   }
-  int estimate(std::size_t line) const {
-    std::size_t len = w.model_.lineEnd(line) - w.model_.lineStart(line);
+  int estimateHeight(std::size_t bytes) const {
     if (!w.wordWrap_) return rowHeight;
-    long long width = static_cast<long long>(len) * byteWidth;
+    long long width = static_cast<long long>(bytes) * byteWidth;
     long long rows = std::max<long long>(1, (width + layoutWidth() - 1) / layoutWidth());
     return static_cast<int>(std::min<long long>(rows * rowHeight, 1 << 24));
+  }
+  int estimate(std::size_t line) const {
+    return estimateHeight(w.model_.lineEnd(line) - w.model_.lineStart(line));
   }
 
   void rebuildAllHeights() {
@@ -268,11 +299,220 @@ struct RichEdit::View {
 
   void setHeight(std::size_t line, int h, bool measured) { tree.set(line, h, measured); }
 
-  // The lines [first, lastOld] of before the edit became [first, lastNew].
-  void linesReplaced(std::size_t first, std::size_t lastOld, std::size_t lastNew) {
+  // ---- Pieces
+  static bool allExact(const Line& l) {
+    for (const Piece& p : l.pieces)
+      if (!p.exact) return false;
+    return true;
+  }
+
+  // Places the pieces from `from` on after the ones before them, and takes the line's
+  // size from them; the height tree follows.
+  void placePieces(Line& l, std::size_t line, std::size_t from) {
+    const bool wrap = w.wordWrap_;
+    for (std::size_t k = std::max<std::size_t>(from, 1); k < l.pieces.size(); ++k) {
+      const Piece& q = l.pieces[k - 1];
+      l.pieces[k].x = wrap ? 0 : q.x + q.width;
+      l.pieces[k].y = wrap ? q.y + q.height : 0;
+    }
+    const Piece& last = l.pieces.back();
+    if (wrap) {
+      l.height = std::max(1, last.y + last.height);
+      l.width = 0;
+      for (const Piece& p : l.pieces) l.width = std::max(l.width, static_cast<int>(std::ceil(p.width)));
+    } else {
+      l.height = 1;
+      for (const Piece& p : l.pieces) l.height = std::max(l.height, p.height);
+      l.width = static_cast<int>(std::ceil(last.x + last.width));
+    }
+    maxMeasuredWidth = std::max(maxMeasuredWidth, l.width);
+    setHeight(line, l.height, allExact(l));
+  }
+
+  Piece estimatedPiece(std::size_t begin, std::size_t end) const {
+    Piece p;
+    p.begin = begin;
+    p.end = end;
+    p.width = static_cast<qreal>(end - begin) * byteWidth;
+    p.height = estimateHeight(end - begin);
+    return p;
+  }
+
+  // A long line's pieces, all estimated.
+  void cutLine(Line& l, std::size_t line) {
+    std::string_view t = w.model_.lineText(line);
+    std::size_t b = 0;
+    for (std::size_t e : pieceEnds(t, 0, t.size())) {
+      l.pieces.push_back(estimatedPiece(b, e));
+      b = e;
+    }
+  }
+
+  void dropShape(Line& l, Piece& p) {
+    if (!p.shaped) return;
+    p.shaped.reset();
+    --l.shapedCount;
+  }
+
+  // The piece holding byte b of the line; at a cut between two pieces the later one,
+  // or with affinity (and word wrap, where a cut ends a row) the earlier one.
+  std::size_t pieceAt(const Line& l, std::size_t b, bool affinity) const {
+    auto it = std::upper_bound(l.pieces.begin(), l.pieces.end(), b,
+                               [](std::size_t v, const Piece& p) { return v < p.end; });
+    std::size_t k = it == l.pieces.end() ? l.pieces.size() - 1
+                                         : static_cast<std::size_t>(it - l.pieces.begin());
+    if (affinity && w.wordWrap_ && k > 0 && l.pieces[k].begin == b) --k;
+    return k;
+  }
+
+  // The piece of the line that shows the composition, if any.
+  std::size_t preeditPiece(const Line& l, std::size_t line) const {
+    const RichTextModel& m = w.model_;
+    if (!w.composing_ || w.preedit_.isEmpty() || m.lineOfOffset(w.caret_) != line) return npos;
+    return pieceAt(l, w.caret_ - m.lineStart(line), false);
+  }
+
+  // The layout of piece k, made when missing. Measuring it may move the pieces after it.
+  Shaped& shaped(Line& l, std::size_t line, std::size_t k) {
+    Piece& p = l.pieces[k];
+    p.used = ++useClock;
+    if (p.shaped) return *p.shaped;
+    if (l.shapedCount >= kShapedPieces) {
+      // Forget the layout used longest ago; its size stays.
+      Piece* oldest = nullptr;
+      for (Piece& q : l.pieces)
+        if (q.shaped && &q != &p && (!oldest || q.used < oldest->used)) oldest = &q;
+      if (oldest) dropShape(l, *oldest);
+    }
+    p.shaped = std::make_unique<Shaped>();
+    ++l.shapedCount;
+    build(*p.shaped, l, line, k);
+    const QTextLayout& layout = p.shaped->layout;
+    qreal y = 0, widest = 0;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+      y += layout.lineAt(i).height();
+      widest = std::max(widest, layout.lineAt(i).naturalTextWidth());
+    }
+    int height = std::max(1, static_cast<int>(std::ceil(y)));
+    // Pieces sit side by side at their exact advance; a whole line keeps whole pixels.
+    qreal width = l.long_() ? widest : std::ceil(widest);
+    if (!p.exact || height != p.height || width != p.width) {
+      // Keep what is in view in place when a piece above it turns out taller or shorter.
+      if (l.long_() && w.wordWrap_ && line == topLine && p.y + p.height <= topOffset)
+        topOffset += height - p.height;
+      if (l.long_()) piecesMoved = true;
+      p.exact = true;
+      p.height = height;
+      p.width = width;
+      placePieces(l, line, k + 1);
+    }
+    return *p.shaped;
+  }
+
+  // Measures an estimated piece, keeping its layout only if it already had one.
+  void measure(Line& l, std::size_t line, std::size_t k) {
+    bool had = l.pieces[k].shaped != nullptr;
+    shaped(l, line, k);
+    if (!had) dropShape(l, l.pieces[k]);
+  }
+
+  // ---- Cached lines
+  // Forgets the layouts that show any byte of [from, to] (text offsets), as after a
+  // change of colour or of the composition; pieces keep their size as an estimate.
+  void invalidate(std::size_t from, std::size_t to) {
+    const RichTextModel& m = w.model_;
+    std::size_t first = m.lineOfOffset(from), last = m.lineOfOffset(to);
+    for (auto it = cache.lower_bound(first); it != cache.end() && it->first <= last;) {
+      Line& l = *it->second;
+      if (!l.long_()) {
+        it = cache.erase(it);
+        continue;
+      }
+      std::size_t ls = m.lineStart(it->first);
+      std::size_t a = from > ls ? from - ls : 0, b = std::min(to - ls, l.length);
+      for (Piece& p : l.pieces)
+        if (p.end >= a && p.begin <= b) {
+          dropShape(l, p);
+          p.exact = false;
+        }
+      setHeight(it->first, l.height, false);
+      ++it;
+    }
+    startIdle();
+  }
+
+  // An edit of one long line that keeps its line breaks: the pieces it touched are cut
+  // afresh and the ones after it move. False when the line must be laid out anew.
+  bool editPieces(Line& l, std::size_t line, std::size_t at, std::size_t removed,
+                  std::size_t inserted) {
+    const RichTextModel& m = w.model_;
+    std::size_t length = m.lineEnd(line) - m.lineStart(line);
+    if (length <= kLongLine || at > l.length || removed > l.length - at ||
+        length != l.length - removed + inserted)
+      return false;
+    long long delta = static_cast<long long>(inserted) - static_cast<long long>(removed);
+    // Pieces [k0, k1] take the edit: those holding removed bytes, or the one at `at`.
+    std::size_t k0 = pieceAt(l, at, false);
+    std::size_t k1 = removed == 0 ? k0 : pieceAt(l, at + removed - 1, false);
+    std::string_view t = m.lineText(line);
+    std::size_t from = l.pieces[k0].begin;
+    auto newEnd = [&](std::size_t k) {
+      return static_cast<std::size_t>(static_cast<long long>(l.pieces[k].end) + delta);
+    };
+    // A byte that forms no character can make the text after the edit divide into
+    // characters differently: take in pieces until a cut is a boundary again.
+    while (k1 + 1 < l.pieces.size() && !m.isBoundary(m.lineStart(line) + newEnd(k1))) ++k1;
+    std::size_t to = newEnd(k1);
+    Piece before = estimatedPiece(0, 0);
+    bool one = k0 == k1;
+    if (one) {
+      before.width = l.pieces[k0].width;
+      before.height = l.pieces[k0].height;
+    }
+    for (std::size_t k = k0; k <= k1; ++k) dropShape(l, l.pieces[k]);
+    std::vector<Piece> fresh;
+    std::size_t b = from;
+    for (std::size_t e : pieceEnds(t, from, to)) {
+      fresh.push_back(estimatedPiece(b, e));
+      b = e;
+    }
+    // A piece that stays one piece keeps its old size until it is measured.
+    if (one && fresh.size() == 1) {
+      fresh[0].width = before.width;
+      fresh[0].height = before.height;
+    }
+    for (std::size_t k = k1 + 1; k < l.pieces.size(); ++k) {
+      l.pieces[k].begin = static_cast<std::size_t>(static_cast<long long>(l.pieces[k].begin) + delta);
+      l.pieces[k].end = static_cast<std::size_t>(static_cast<long long>(l.pieces[k].end) + delta);
+    }
+    auto first = l.pieces.begin() + static_cast<std::ptrdiff_t>(k0);
+    l.pieces.erase(first, l.pieces.begin() + static_cast<std::ptrdiff_t>(k1 + 1));
+    l.pieces.insert(l.pieces.begin() + static_cast<std::ptrdiff_t>(k0),
+                    std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+    l.length = length;
+    placePieces(l, line, k0);
+    return true;
+  }
+
+  // The lines [first, lastOld] of before the edit (len bytes at pos replaced by
+  // `inserted`) became [first, lastNew].
+  void linesReplaced(std::size_t first, std::size_t lastOld, std::size_t lastNew, std::size_t pos,
+                     std::size_t removed, std::size_t inserted) {
+    const RichTextModel& m = w.model_;
     long long delta = static_cast<long long>(lastNew) - static_cast<long long>(lastOld);
-    // Cached layouts: drop the edited lines, renumber the ones after them.
-    cache.erase(cache.lower_bound(first), cache.upper_bound(lastOld));
+    // Cached layouts: drop the edited lines, renumber the ones after them. A long line
+    // edited within itself keeps its pieces, and one the edit merely borders stays.
+    for (auto it = cache.lower_bound(first); it != cache.end() && it->first <= lastOld;) {
+      Line& l = *it->second;
+      std::size_t i = it->first;
+      bool keep = false;
+      if (delta == 0 && l.long_()) {
+        std::size_t ls = m.lineStart(i), le = m.lineEnd(i);
+        if (le < pos) keep = le - ls == l.length;
+        else if (pos >= ls && pos + inserted <= le) keep = editPieces(l, i, pos - ls, removed, inserted);
+      }
+      it = keep ? std::next(it) : cache.erase(it);
+    }
     if (delta != 0) {
       std::vector<decltype(cache)::node_type> after;
       for (auto it = cache.upper_bound(lastOld); it != cache.end();) after.push_back(cache.extract(it++));
@@ -283,14 +523,15 @@ struct RichEdit::View {
     }
     if (delta == 0) {
       for (std::size_t i = first; i <= lastNew; ++i) {
-        setHeight(i, estimate(i), false);
-        maxLineBytes = std::max<long long>(maxLineBytes, w.model_.lineEnd(i) - w.model_.lineStart(i));
+        auto it = cache.find(i);
+        if (it == cache.end()) setHeight(i, estimate(i), false);
+        maxLineBytes = std::max<long long>(maxLineBytes, m.lineEnd(i) - m.lineStart(i));
       }
     } else {
       std::vector<int> fresh;
       for (std::size_t i = first; i <= lastNew; ++i) {
         fresh.push_back(estimate(i));
-        maxLineBytes = std::max<long long>(maxLineBytes, w.model_.lineEnd(i) - w.model_.lineStart(i));
+        maxLineBytes = std::max<long long>(maxLineBytes, m.lineEnd(i) - m.lineStart(i));
       }
       tree.splice(first, lastOld + 1 - first, fresh);
       if (topLine > lastOld) topLine = static_cast<std::size_t>(topLine + delta);
@@ -301,64 +542,83 @@ struct RichEdit::View {
     startIdle();
   }
 
-  void invalidateLine(std::size_t line) { cache.erase(line); }
-
   // ---- Layout
   Line& layoutOf(std::size_t line) {
     auto it = cache.find(line);
     if (it != cache.end()) return *it->second;
     if (cache.size() > 400) {
-      // Keep the lines around the view, drop the rest.
+      // Keep the lines around the view, drop the rest; long lines keep their pieces'
+      // sizes, which took long to measure.
       for (auto i = cache.begin(); i != cache.end();) {
-        if (i->first + 100 < topLine || i->first > topLine + 300) i = cache.erase(i);
-        else ++i;
+        if (i->first + 100 < topLine || i->first > topLine + 300) {
+          if (!i->second->long_()) {
+            i = cache.erase(i);
+            continue;
+          }
+          for (Piece& p : i->second->pieces) dropShape(*i->second, p);
+        }
+        ++i;
       }
     }
     auto made = std::make_unique<Line>();
-    build(*made, line);
+    makeLine(*made, line);
     Line& l = *made;
     cache.emplace(line, std::move(made));
     return l;
   }
 
-  void build(Line& l, std::size_t line) {
+  // An ordinary line is laid out at once; a long one only cut into estimated pieces.
+  void makeLine(Line& l, std::size_t line) {
     const RichTextModel& m = w.model_;
-    l.serial = nextSerial++;
+    ensureStyles();
+    l.length = m.lineEnd(line) - m.lineStart(line);
+    if (l.length > kLongLine) {
+      cutLine(l, line);
+      placePieces(l, line, 0);
+      return;
+    }
+    l.pieces.push_back(estimatedPiece(0, l.length));
+    shaped(l, line, 0);
+  }
+
+  void build(Shaped& sh, const Line& l, std::size_t line, std::size_t k) {
+    const RichTextModel& m = w.model_;
+    const Piece& piece = l.pieces[k];
+    sh.serial = nextSerial++;
     ensureStyles();
     std::size_t start = m.lineStart(line);
     RichTextModel::LineSpan span = m.lineSpan(line);
     std::string_view bytes = span.text;
-    std::size_t len = bytes.size();
+    std::size_t first = piece.begin, len = piece.end - piece.begin;
     QString s;
     s.reserve(static_cast<qsizetype>(len));
-    l.map.assign(len + 1, 0);
-    bool preeditHere = w.composing_ && !w.preedit_.isEmpty() && m.lineOfOffset(w.caret_) == line;
-    std::size_t caretInLine = preeditHere ? w.caret_ - start : npos;
-    l.preeditAt = -1;
-    l.preeditLength = 0;
+    sh.map.assign(len + 1, 0);
+    std::size_t caretInLine = preeditPiece(l, line) == k ? w.caret_ - start - first : npos;
+    sh.preeditAt = -1;
+    sh.preeditLength = 0;
     for (std::size_t b = 0; b < len;) {
       if (b == caretInLine) {
-        l.preeditAt = static_cast<int>(s.size());
-        l.preeditLength = static_cast<int>(w.preedit_.size());
+        sh.preeditAt = static_cast<int>(s.size());
+        sh.preeditLength = static_cast<int>(w.preedit_.size());
         s.append(w.preedit_);
       }
-      SjisChar ch = decodeSjisChar(bytes, b);
-      l.map[b] = static_cast<int>(s.size());
-      if (ch.bytes == 2) l.map[b + 1] = static_cast<int>(s.size());
+      SjisChar ch = decodeSjisChar(bytes, first + b);
+      sh.map[b] = static_cast<int>(s.size());
+      if (ch.bytes == 2) sh.map[b + 1] = static_cast<int>(s.size());
       s.append(QChar(ch.valid ? ch.unit : char16_t(0xFFFD)));
       b += ch.bytes;
     }
     if (caretInLine == len) {
-      l.preeditAt = static_cast<int>(s.size());
-      l.preeditLength = static_cast<int>(w.preedit_.size());
+      sh.preeditAt = static_cast<int>(s.size());
+      sh.preeditLength = static_cast<int>(w.preedit_.size());
       s.append(w.preedit_);
     }
-    l.map[len] = static_cast<int>(s.size());
+    sh.map[len] = static_cast<int>(s.size());
 
     // The line's first style gives the layout its font, so that the runs of a coloured
     // line carry only their colours: one font makes shaping much cheaper.
-    const RichTextModel::StyleIndex* st = span.styles;
-    RichTextModel::StyleIndex baseStyle = w.plainText_ || len == 0 ? 0 : st[0];
+    const RichTextModel::StyleIndex* st = span.styles + first;
+    RichTextModel::StyleIndex baseStyle = w.plainText_ || bytes.empty() ? 0 : span.styles[0];
     const QFont& baseFont = styleFonts[baseStyle];
     QList<QTextLayout::FormatRange> formats;
     if (!w.plainText_) {
@@ -369,25 +629,25 @@ struct RichEdit::View {
         // Runs end at the caret too, where a composition may stand between the bytes.
         std::size_t e = b + 1;
         while (e < len && st[e] == st[b] && e != caretInLine) ++e;
-        RichTextModel::StyleIndex k = st[b];
-        if (sameFont[k] < 0) sameFont[k] = styleFonts[k] == baseFont ? 1 : 0;
-        if (!sameFont[k] || styleColors[k].isValid()) {
+        RichTextModel::StyleIndex c = st[b];
+        if (sameFont[c] < 0) sameFont[c] = styleFonts[c] == baseFont ? 1 : 0;
+        if (!sameFont[c] || styleColors[c].isValid()) {
           QTextLayout::FormatRange r;
-          r.start = l.map[b];
-          r.length = l.map[e] - (e == caretInLine ? l.preeditLength : 0) - r.start;
-          if (!sameFont[k]) r.format.setFont(styleFonts[k]);
-          if (styleColors[k].isValid()) r.format.setForeground(styleColors[k]);
+          r.start = sh.map[b];
+          r.length = sh.map[e] - (e == caretInLine ? sh.preeditLength : 0) - r.start;
+          if (!sameFont[c]) r.format.setFont(styleFonts[c]);
+          if (styleColors[c].isValid()) r.format.setForeground(styleColors[c]);
           if (r.length > 0) formats.append(r);
         }
         b = e;
       }
     }
-    if (l.preeditAt >= 0) {
+    if (sh.preeditAt >= 0) {
       QFont pf = styleFonts[w.plainText_ ? 0 : w.insertionIndex()];
       auto addSegment = [&](int from, int length, int kind) {
         const CompositionColor& c = w.compositionColors_[static_cast<std::size_t>(kind)];
         QTextLayout::FormatRange r;
-        r.start = l.preeditAt + from;
+        r.start = sh.preeditAt + from;
         r.length = length;
         r.format.setFont(pf);
         if (c.text != kAutoColor) r.format.setForeground(toQColor(c.text));
@@ -395,36 +655,30 @@ struct RichEdit::View {
         r.format.setFontUnderline(c.effects & kCompositionUnderline);
         formats.append(r);
       };
-      if (preeditSegments.empty()) addSegment(0, l.preeditLength, 0);
+      if (preeditSegments.empty()) addSegment(0, sh.preeditLength, 0);
       for (const PreeditSegment& seg : preeditSegments) addSegment(seg.start, seg.length, seg.kind);
     }
 
-    l.layout.setText(s);
-    l.layout.setFont(baseFont);
+    sh.layout.setText(s);
+    sh.layout.setFont(baseFont);
     QTextOption option;
     option.setWrapMode(w.wordWrap_ ? QTextOption::WrapAtWordBoundaryOrAnywhere
                                    : QTextOption::NoWrap);
     option.setTabStopDistance(QFontMetricsF(styleFonts[0]).horizontalAdvance(QLatin1Char(' ')) * 8);
-    l.layout.setTextOption(option);
-    l.layout.setFormats(formats);
-    l.layout.setCacheEnabled(true);
-    l.layout.beginLayout();
+    sh.layout.setTextOption(option);
+    sh.layout.setFormats(formats);
+    sh.layout.setCacheEnabled(true);
+    sh.layout.beginLayout();
     qreal y = 0;
-    qreal widest = 0;
     for (;;) {
-      QTextLine tl = l.layout.createLine();
+      QTextLine tl = sh.layout.createLine();
       if (!tl.isValid()) break;
       if (w.wordWrap_) tl.setLineWidth(layoutWidth());
       else tl.setNumColumns(INT_MAX / 4);
       tl.setPosition(QPointF(0, y));
       y += tl.height();
-      widest = std::max(widest, tl.naturalTextWidth());
     }
-    l.layout.endLayout();
-    l.height = std::max(1, static_cast<int>(std::ceil(y)));
-    l.width = static_cast<int>(std::ceil(widest));
-    maxMeasuredWidth = std::max(maxMeasuredWidth, l.width);
-    setHeight(line, l.height, true);
+    sh.layout.endLayout();
   }
 
   // ---- Positions
@@ -443,13 +697,13 @@ struct RichEdit::View {
     return 0;
   }
 
-  int indexOf(const Line& l, std::size_t byteInLine) const {
-    return l.map[std::min(byteInLine, l.map.size() - 1)];
+  static int indexOf(const Shaped& s, std::size_t byteInPiece) {
+    return s.map[std::min(byteInPiece, s.map.size() - 1)];
   }
 
-  std::size_t byteOf(const Line& l, int u) const {
-    auto it = std::lower_bound(l.map.begin(), l.map.end(), u);
-    return static_cast<std::size_t>(it - l.map.begin());
+  static std::size_t byteOf(const Shaped& s, int u) {
+    auto it = std::lower_bound(s.map.begin(), s.map.end(), u);
+    return static_cast<std::size_t>(it - s.map.begin());
   }
 
   // Caret rectangle in content coordinates (x without scrolling).
@@ -457,12 +711,17 @@ struct RichEdit::View {
     const RichTextModel& m = w.model_;
     std::size_t line = m.lineOfOffset(pos);
     Line& l = layoutOf(line);
-    int u = indexOf(l, pos - m.lineStart(line));
-    if (l.preeditAt >= 0 && pos == w.caret_) u = l.preeditAt + w.preeditCursor_;
-    int row = rowOf(l.layout, u, affinity);
-    QTextLine tl = l.layout.lineAt(row);
-    int x = static_cast<int>(tl.cursorToX(u));
-    long long y = lineTop(line) + static_cast<long long>(tl.y());
+    std::size_t b = pos - m.lineStart(line);
+    bool atPreedit = pos == w.caret_ && preeditPiece(l, line) != npos;
+    std::size_t k = atPreedit ? preeditPiece(l, line) : pieceAt(l, b, affinity);
+    Shaped& s = shaped(l, line, k);
+    const Piece& p = l.pieces[k];
+    int u = indexOf(s, b - std::min(b, p.begin));
+    if (s.preeditAt >= 0 && pos == w.caret_) u = s.preeditAt + w.preeditCursor_;
+    int row = rowOf(s.layout, u, affinity);
+    QTextLine tl = s.layout.lineAt(row);
+    int x = static_cast<int>(p.x + tl.cursorToX(u));
+    long long y = lineTop(line) + p.y + static_cast<long long>(tl.y());
     return QRect(x, static_cast<int>(y), 1, static_cast<int>(std::ceil(tl.height())));
   }
 
@@ -472,18 +731,40 @@ struct RichEdit::View {
     std::size_t line = tree.lineAt(y);
     Line& l = layoutOf(line);
     long long inLine = y - lineTop(line);
-    int row = l.layout.lineCount() - 1;
-    for (int i = 0; i < l.layout.lineCount(); ++i)
-      if (inLine < l.layout.lineAt(i).y() + l.layout.lineAt(i).height()) {
+    // The piece under the point; measuring it can move the ones after it, so look again.
+    std::size_t k = 0;
+    for (int tries = 0; tries < 4; ++tries) {
+      std::size_t found;
+      if (w.wordWrap_) {
+        auto it = std::upper_bound(l.pieces.begin(), l.pieces.end(), inLine,
+                                   [](long long v, const Piece& p) { return v < p.y; });
+        found = it == l.pieces.begin() ? 0 : static_cast<std::size_t>(it - l.pieces.begin()) - 1;
+      } else {
+        auto it = std::upper_bound(l.pieces.begin(), l.pieces.end(), qreal(x),
+                                   [](qreal v, const Piece& p) { return v < p.x; });
+        found = it == l.pieces.begin() ? 0 : static_cast<std::size_t>(it - l.pieces.begin()) - 1;
+      }
+      bool settled = found == k && l.pieces[k].shaped;
+      k = found;
+      if (settled) break;
+      shaped(l, line, k);
+    }
+    Shaped& s = shaped(l, line, k);
+    const Piece& p = l.pieces[k];
+    long long inPiece = inLine - p.y;
+    int row = s.layout.lineCount() - 1;
+    for (int i = 0; i < s.layout.lineCount(); ++i)
+      if (inPiece < s.layout.lineAt(i).y() + s.layout.lineAt(i).height()) {
         row = i;
         break;
       }
-    QTextLine tl = l.layout.lineAt(std::max(row, 0));
-    int u = tl.xToCursor(x);
+    QTextLine tl = s.layout.lineAt(std::max(row, 0));
+    int u = tl.xToCursor(x - p.x);
     int rowEnd = tl.textStart() + tl.textLength();
-    if (affinityOut) *affinityOut = (u == rowEnd && row + 1 < l.layout.lineCount());
-    std::size_t b = byteOf(l, u);
-    return m.snap(m.lineStart(line) + std::min(b, l.map.size() - 1));
+    bool moreRows = row + 1 < s.layout.lineCount() || (w.wordWrap_ && k + 1 < l.pieces.size());
+    if (affinityOut) *affinityOut = u == rowEnd && moreRows;
+    std::size_t b = p.begin + std::min(byteOf(s, u), s.map.size() - 1);
+    return m.snap(m.lineStart(line) + b);
   }
 
   // ---- Scrolling
@@ -551,6 +832,24 @@ struct RichEdit::View {
     }
   }
 
+  // Measures a line that has only an estimate: an ordinary one at once, a long one a
+  // piece at a time (one piece when `onePiece`).
+  void measureLine(std::size_t line, bool onePiece) {
+    const RichTextModel& m = w.model_;
+    if (m.lineEnd(line) - m.lineStart(line) <= kLongLine) {
+      Line l;
+      makeLine(l, line);
+      return;
+    }
+    Line& l = layoutOf(line);
+    for (std::size_t k = 0; k < l.pieces.size(); ++k)
+      if (!l.pieces[k].exact) {
+        measure(l, line, k);
+        if (onePiece) return;
+      }
+    setHeight(line, l.height, true);
+  }
+
   // ---- Idle wrapping: measure lines that only have an estimate, a slice at a time.
   void startIdle() {
     if (tree.inexact() > 0 && w.wordWrap_ && !idleTimer.isActive()) idleTimer.start(0, &w);
@@ -572,8 +871,7 @@ struct RichEdit::View {
         if (tree.inexact() == 0) break;
         continue;
       }
-      Line l;
-      build(l, idleNext);
+      measureLine(idleNext, true);
       changed = true;
     }
     if (tree.inexact() == 0) idleTimer.stop();
@@ -673,11 +971,10 @@ void RichEdit::afterTextChange(std::size_t pos, std::size_t removed, std::size_t
   long long delta = static_cast<long long>(model_.lineCount()) - static_cast<long long>(linesBefore);
   std::size_t lastOld = static_cast<std::size_t>(static_cast<long long>(lastNew) - delta);
   view_->ensureStyles();
-  view_->linesReplaced(first, lastOld, lastNew);
+  view_->linesReplaced(first, lastOld, lastNew, pos, removed, inserted);
   modified_ = true;
   view_->setScrollFromAnchor();
   repaintView();
-  (void)removed;
 }
 
 // ---- Selection
@@ -810,7 +1107,7 @@ void RichEdit::setSelColor(ColorRef color) {
       model_.setStyle(i, j - i, model_.internStyle(t));
       i = j;
     }
-    for (std::size_t l = model_.lineOfOffset(s); l <= model_.lineOfOffset(e); ++l) view_->invalidateLine(l);
+    view_->invalidate(s, e);
     modified_ = true;
     repaintView();
   }
@@ -885,7 +1182,7 @@ std::size_t RichEdit::find(std::string_view what, std::size_t from, std::size_t 
 void RichEdit::setCompositionColors(const CompositionColors& colors) {
   compositionColors_ = colors;
   if (composing_) {
-    view_->invalidateLine(model_.lineOfOffset(caret_));
+    view_->invalidate(caret_, caret_);
     repaintView();
   }
 }
@@ -991,10 +1288,7 @@ void RichEdit::scrollToLine(std::size_t line) {
 
 void RichEdit::finishLayout() {
   for (std::size_t i = 0; i < model_.lineCount(); ++i)
-    if (!view_->tree.exact(i)) {
-      View::Line l;
-      view_->build(l, i);
-    }
+    if (!view_->tree.exact(i)) view_->measureLine(i, false);
   view_->idleTimer.stop();
   view_->setScrollFromAnchor();
 }
@@ -1037,10 +1331,43 @@ void RichEdit::paintEvent(QPaintEvent* event) {
     std::size_t line = v.topLine;
     int y = kMarginY - v.topOffset;
     std::size_t index = 0;
+    std::vector<std::size_t> drawn;
     while (line < model_.lineCount() && y < viewH) {
       View::Line& l = v.layoutOf(line);
       std::size_t ls = model_.lineStart(line), le = model_.lineEnd(line);
-      View::Slot want{line, y, l.height, l.serial, 0, 0, false};
+      // The pieces in view, laid out before the slot is known, since laying out one
+      // can move those after it.
+      drawn.clear();
+      const std::size_t n = l.pieces.size();
+      if (n == 1) {
+        v.shaped(l, line, 0);
+        drawn.push_back(0);
+      } else if (wordWrap_) {
+        auto first = std::partition_point(l.pieces.begin(), l.pieces.end(), [&](const View::Piece& p) {
+          return y + p.y + p.height <= 0;
+        });
+        for (auto k = static_cast<std::size_t>(first - l.pieces.begin()); k < n && y + l.pieces[k].y < viewH; ++k) {
+          v.shaped(l, line, k);
+          drawn.push_back(k);
+        }
+      } else {
+        qreal left = kMarginX - xOff;
+        auto first = std::partition_point(l.pieces.begin(), l.pieces.end(), [&](const View::Piece& p) {
+          return left + p.x + p.width <= 0;
+        });
+        for (auto k = static_cast<std::size_t>(first - l.pieces.begin()); k < n && left + l.pieces[k].x < viewW; ++k) {
+          v.shaped(l, line, k);
+          drawn.push_back(k);
+        }
+      }
+      std::uint64_t shown = 0;
+      for (std::size_t k : drawn) {
+        const View::Piece& p = l.pieces[k];
+        std::uint64_t serial = p.shaped ? p.shaped->serial : 0;
+        for (std::uint64_t part : {std::uint64_t(k), serial, std::uint64_t(p.y), std::uint64_t(std::llround(p.x * 64))})
+          shown = (shown ^ part) * 0x100000001B3ull;
+      }
+      View::Slot want{line, y, l.height, shown, 0, 0, false};
       if (showSelection && selS <= le && selE > ls) {
         want.selA = std::max(selS, ls) - ls;
         want.selB = std::min(selE, le) - ls;
@@ -1048,22 +1375,28 @@ void RichEdit::paintEvent(QPaintEvent* event) {
       }
       if (index >= v.rows.size() || !(v.rows[index] == want)) {
         cp.fillRect(QRect(0, y, viewW, l.height), base);
-        QList<QTextLayout::FormatRange> sel;
-        if (want.selB > want.selA) {
-          QTextLayout::FormatRange r;
-          r.start = v.indexOf(l, want.selA);
-          r.length = v.indexOf(l, want.selB) - r.start;
-          r.format.setBackground(highlight);
-          r.format.setForeground(highlighted);
-          sel.append(r);
-        }
-        l.layout.draw(&cp, QPointF(kMarginX - xOff, y), sel);
-        // A selected line break shows as a small block after the line's text.
-        if (want.breakSel) {
-          QTextLine last = l.layout.lineAt(l.layout.lineCount() - 1);
-          cp.fillRect(QRectF(kMarginX - xOff + last.naturalTextWidth(), y + last.y(), v.byteWidth,
-                             last.height()),
-                      highlight);
+        for (std::size_t k : drawn) {
+          View::Shaped& s = v.shaped(l, line, k);
+          const View::Piece& p = l.pieces[k];
+          QList<QTextLayout::FormatRange> sel;
+          std::size_t a = std::max(want.selA, p.begin), b = std::min(want.selB, p.end);
+          if (b > a) {
+            QTextLayout::FormatRange r;
+            r.start = View::indexOf(s, a - p.begin);
+            r.length = View::indexOf(s, b - p.begin) - r.start;
+            r.format.setBackground(highlight);
+            r.format.setForeground(highlighted);
+            sel.append(r);
+          }
+          QPointF at(kMarginX - xOff + p.x, y + p.y);
+          s.layout.draw(&cp, at, sel);
+          // A selected line break shows as a small block after the line's text.
+          if (want.breakSel && k + 1 == n) {
+            QTextLine last = s.layout.lineAt(s.layout.lineCount() - 1);
+            cp.fillRect(QRectF(at.x() + last.naturalTextWidth(), at.y() + last.y(), v.byteWidth,
+                               last.height()),
+                        highlight);
+          }
         }
         if (index >= v.rows.size()) v.rows.resize(index + 1);
         v.rows[index] = want;
@@ -1081,6 +1414,11 @@ void RichEdit::paintEvent(QPaintEvent* event) {
   QPainter p(viewport());
   QRect r = event->rect();
   p.drawImage(r, v.canvas, QRectF(r.topLeft() * dpr, r.size() * dpr));
+  if (v.piecesMoved) {
+    // Pieces of a long line measured for this paint: the scroll bars follow their sizes.
+    v.piecesMoved = false;
+    v.setScrollFromAnchor();
+  }
   if (focused && v.caretShown) {
     QRect c = caretRect();
     if (c.bottom() >= 0 && c.top() < viewH && c.left() >= -1 && c.left() <= viewW)
@@ -1284,14 +1622,25 @@ bool RichEdit::handleKey(int key, ShiftState shift) {
         return true;
       }
       std::size_t line = model_.lineOfOffset(caret_);
-      View::Line& l = v.layoutOf(line);
       std::size_t ls = model_.lineStart(line);
-      int u = v.indexOf(l, caret_ - ls);
-      int row = View::rowOf(l.layout, u, v.endAffinity);
-      QTextLine tl = l.layout.lineAt(row);
-      bool lastRow = row == l.layout.lineCount() - 1;
-      int target = key == vk::Home ? tl.textStart() : tl.textStart() + tl.textLength();
-      std::size_t pos = model_.snap(ls + v.byteOf(l, target));
+      std::size_t pos;
+      bool lastRow = true;
+      if (!wordWrap_) {
+        // One row: there is nothing to lay out.
+        pos = key == vk::Home ? ls : model_.lineEnd(line);
+      } else {
+        View::Line& l = v.layoutOf(line);
+        std::size_t b = caret_ - ls;
+        std::size_t k = v.pieceAt(l, b, v.endAffinity);
+        View::Shaped& s = v.shaped(l, line, k);
+        const View::Piece& p = l.pieces[k];
+        int u = View::indexOf(s, b - p.begin);
+        int row = View::rowOf(s.layout, u, v.endAffinity);
+        QTextLine tl = s.layout.lineAt(row);
+        lastRow = row == s.layout.lineCount() - 1 && k + 1 == l.pieces.size();
+        int target = key == vk::Home ? tl.textStart() : tl.textStart() + tl.textLength();
+        pos = model_.snap(ls + p.begin + View::byteOf(s, target));
+      }
       if (key == vk::End && lastRow) pos = model_.lineEnd(line);
       preferredX_ = -1;
       v.endAffinity = key == vk::End && !lastRow;
@@ -1433,10 +1782,10 @@ void RichEdit::inputMethodEvent(QInputMethodEvent* event) {
     composing_ = true;
     if (selLength() > 0) clearSelection();
   }
-  std::size_t line = model_.lineOfOffset(caret_);
+  const std::size_t oldCaret = caret_;
   if (!commit.isEmpty()) {
     preedit_.clear();
-    view_->invalidateLine(line);
+    view_->invalidate(oldCaret, oldCaret);
     replaceSelection(fromUserText(commit));
   }
   preedit_ = pre;
@@ -1455,8 +1804,8 @@ void RichEdit::inputMethodEvent(QInputMethodEvent* event) {
   if (anyHighlight)
     for (PreeditSegment& s : view_->preeditSegments)
       if (s.kind == 0) s.kind = 2;
-  view_->invalidateLine(model_.lineOfOffset(caret_));
-  view_->invalidateLine(line);
+  view_->invalidate(caret_, caret_);
+  view_->invalidate(std::min(oldCaret, model_.size()), std::min(oldCaret, model_.size()));
   if (!pre.isEmpty()) {
     QRect r = view_->caretContentRect(caret_, false);
     view_->scrollRectIntoView(r);
@@ -1471,9 +1820,16 @@ void RichEdit::inputMethodEvent(QInputMethodEvent* event) {
 
 QVariant RichEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
   std::size_t line = model_.lineOfOffset(caret_);
-  std::size_t ls = model_.lineStart(line);
+  std::size_t ls = model_.lineStart(line), le = model_.lineEnd(line);
+  // Input methods read the text around the caret; of a very long line they get a
+  // stretch on either side, as they are asked again at every keystroke.
+  constexpr std::size_t kAround = 1024;
+  if (le - ls > kLongLine) {
+    if (caret_ > ls + kAround) ls = model_.snap(caret_ - kAround);
+    if (le > caret_ + kAround) le = model_.snap(caret_ + kAround);
+  }
   auto u16 = [&](std::size_t pos) {
-    std::size_t p = std::clamp(pos, ls, model_.lineEnd(line));
+    std::size_t p = std::clamp(pos, ls, le);
     return static_cast<int>(toQString(model_.text(ls, p - ls)).size());
   };
   switch (query) {
@@ -1490,7 +1846,7 @@ QVariant RichEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImAnchorPosition:
       return u16(anchor_);
     case Qt::ImSurroundingText:
-      return toQString(model_.lineText(line));
+      return toQString(model_.text(ls, le - ls));
     case Qt::ImCurrentSelection:
       return toQString(selText());
     case Qt::ImMaximumTextLength:

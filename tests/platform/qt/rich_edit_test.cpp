@@ -7,10 +7,12 @@
 #include <QClipboard>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextCharFormat>
 
+#include "platform/line_pieces.h"
 #include "platform/qt/sjis_qt.h"
 #include "platform/sjis_codec.h"
 
@@ -664,4 +666,245 @@ TEST_F(Edit, ProgrammaticSelectionScrollsIntoView) {
   EXPECT_GT(edit.pointOfPosition(edit.textLength()).y(), edit.viewport()->height() / 2);
   EXPECT_GE(edit.caretRect().top(), 0);
   EXPECT_LE(edit.caretRect().bottom(), edit.viewport()->height());
+}
+
+// ---- Very long lines (minified HTML is one line) are laid out in pieces.
+
+namespace {
+
+// One long line of markup, Japanese text and spaces, then a short line.
+std::string longLine(std::size_t bytes) {
+  std::string t;
+  for (int i = 0; t.size() < bytes; ++i)
+    t += "<a href=\"p" + std::to_string(i) + ".html\">" + sj("日本語のテキスト") + "</a> ";
+  return t;
+}
+
+std::vector<std::size_t> cutsOf(std::string_view line) {
+  std::vector<std::size_t> cuts = platform::pieceEnds(line, 0, line.size());
+  cuts.pop_back();
+  return cuts;
+}
+
+}  // namespace
+
+struct LongLine : Edit {
+  // Positions around the first cuts, in the middle and at both ends of line 0.
+  std::vector<std::size_t> samples() {
+    const platform::RichTextModel& m = edit.model();
+    std::string line(m.lineText(0));
+    std::vector<std::size_t> cuts = cutsOf(line);
+    std::vector<std::size_t> s{0};
+    for (std::size_t i = 0; i < std::min<std::size_t>(cuts.size(), 3); ++i)
+      for (std::size_t p : {m.prevChar(cuts[i]), cuts[i], m.nextChar(cuts[i])}) s.push_back(p);
+    s.push_back(m.snap(line.size() / 2));
+    s.push_back(line.size());
+    std::sort(s.begin(), s.end());
+    s.erase(std::unique(s.begin(), s.end()), s.end());
+    return s;
+  }
+  // Along the line positions go right, and with word wrap down a row now and then; a
+  // click on the caret finds its position again.
+  void expectConsistent(const char* what) {
+    SCOPED_TRACE(what);
+    std::vector<std::size_t> s = samples();
+    // Measuring a piece above the view keeps the view where it is: measure first.
+    for (std::size_t p : s) edit.pointOfPosition(p);
+    QPoint prev = edit.pointOfPosition(s[0]);
+    for (std::size_t i = 1; i < s.size(); ++i) {
+      QPoint q = edit.pointOfPosition(s[i]);
+      if (edit.wordWrap()) {
+        EXPECT_TRUE(q.y() > prev.y() || (q.y() == prev.y() && q.x() > prev.x()))
+            << s[i - 1] << " at " << prev.x() << "," << prev.y() << "; " << s[i] << " at " << q.x() << "," << q.y();
+      } else {
+        EXPECT_EQ(q.y(), prev.y()) << s[i];
+        EXPECT_GT(q.x(), prev.x()) << s[i];
+      }
+      prev = q;
+    }
+    for (std::size_t p : s) {
+      edit.setSelStart(p);
+      QRect r = edit.caretRect();
+      EXPECT_TRUE(edit.viewport()->rect().contains(r.center())) << p;
+      EXPECT_EQ(edit.positionAt(QPoint(r.left(), r.center().y())), p);
+    }
+  }
+  // Pixels of the highlight colour in the viewport, within rect.
+  int highlighted(QRect rect) {
+    QImage img = edit.viewport()->grab().toImage();
+    QColor hl = edit.palette().color(edit.hasFocus() ? QPalette::Active : QPalette::Inactive,
+                                     QPalette::Highlight);
+    int n = 0;
+    rect &= img.rect();
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+      for (int x = rect.left(); x <= rect.right(); ++x) n += img.pixelColor(x, y) == hl;
+    return n;
+  }
+};
+
+TEST_F(LongLine, PositionsHoldAcrossPiecesAndEdits) {
+  for (bool wrap : {false, true}) {
+    SCOPED_TRACE(wrap ? "wrap" : "no wrap");
+    edit.setWordWrap(wrap);
+    std::string line = longLine(20000);
+    edit.setText(line + "\r\nnext");
+    expectConsistent("loaded");
+
+    // Typing in the middle moves the pieces after it along.
+    std::size_t mid = edit.model().snap(line.size() / 3);
+    edit.setSelStart(mid);
+    type("abc");
+    line.insert(mid, "abc");
+    EXPECT_TRUE(text() == line + "\r\nnext");
+    expectConsistent("typed");
+
+    // A deletion over several pieces.
+    edit.select(line.size() / 4, 5000);
+    line.erase(edit.selStart(), edit.selLength());
+    edit.clearSelection();
+    EXPECT_TRUE(text() == line + "\r\nnext");
+    expectConsistent("deleted");
+
+    // A byte that forms no character on its own before kanji whose second bytes could
+    // start one: the kanji after it divide into characters anew, across the cuts.
+    std::string kanji;
+    for (int i = 0; i < 3000; ++i) kanji += "\x88\x9F";
+    edit.setText(std::string(100, 'x') + kanji + "\r\nnext");
+    edit.setSelStart(100);
+    edit.replaceSelection("\x88");
+    EXPECT_TRUE(text() == std::string(100, 'x') + "\x88" + kanji + "\r\nnext");
+    expectConsistent("lone byte");
+
+    // A line break splits the line; both halves stay long.
+    edit.setText(line);
+    edit.setSelStart(edit.model().snap(line.size() / 2));
+    key(Qt::Key_Return, Qt::NoModifier, "\r");
+    EXPECT_EQ(edit.lineCount(), 2u);
+    expectConsistent("split");
+
+    // Cut back to an ordinary line.
+    edit.select(100, line.size());
+    edit.clearSelection();
+    EXPECT_EQ(edit.lineLength(0), 100u);
+    expectConsistent("shortened");
+  }
+}
+
+TEST_F(LongLine, TextIsDrawnWhereItsPositionsAre) {
+  // A red X far along a line of words, after several pieces.
+  std::string before, after;
+  for (int i = 0; before.size() < 9000; ++i) before += "word" + std::to_string(i) + " ";
+  for (int i = 0; after.size() < 9000; ++i) after += "more" + std::to_string(i) + " ";
+  const std::size_t at = before.size() + 1;
+  for (bool wrap : {false, true}) {
+    SCOPED_TRACE(wrap ? "wrap" : "no wrap");
+    edit.setWordWrap(wrap);
+    edit.setHideSelection(false);
+    edit.loadRtf("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}" + before + "a\\cf1 X\\cf0 " + after + "}");
+    ASSERT_EQ(edit.textLength(), before.size() + 2 + after.size());
+    edit.setSelStart(at);
+    QImage img = edit.viewport()->grab().toImage();
+    QRect red;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) {
+        QColor c = img.pixelColor(x, y);
+        if (c.red() > 200 && c.green() < 60 && c.blue() < 60) red |= QRect(x, y, 1, 1);
+      }
+    ASSERT_FALSE(red.isEmpty());
+    QRect caret = edit.caretRect();
+    EXPECT_GE(red.left(), caret.left() - 1);
+    EXPECT_LE(red.right(), edit.pointOfPosition(at + 1).x() + 1);
+    EXPECT_GE(red.top(), caret.top());
+    EXPECT_LE(red.bottom(), caret.bottom());
+
+    // A selection across a cut is highlighted on both sides of it.
+    std::size_t cut = cutsOf(edit.model().lineText(0))[6];
+    edit.setSelStart(cut - 10);
+    edit.select(cut - 10, 20);
+    QPoint from = edit.pointOfPosition(cut - 10), mid = edit.pointOfPosition(cut),
+           to = edit.pointOfPosition(cut + 10);
+    int h = caret.height();
+    ASSERT_TRUE(edit.viewport()->rect().contains(from) && edit.viewport()->rect().contains(to));
+    int right = wrap ? edit.viewport()->width() : mid.x() - 1;
+    EXPECT_GT(highlighted(QRect(from.x(), from.y(), right - from.x(), h)), 50);
+    int left = wrap ? 0 : mid.x() + 1;
+    EXPECT_GT(highlighted(QRect(left, mid.y(), to.x() - left, h)), 50);
+  }
+}
+
+TEST_F(LongLine, HomeAndEndWithWordWrapStopAtTheCuts) {
+  edit.setWordWrap(true);
+  std::string line = longLine(12000);
+  edit.setText(line);
+  std::size_t cut = cutsOf(line)[2];
+  // Where a piece begins, so does a row.
+  edit.setSelStart(cut);
+  key(Qt::Key_Home);
+  EXPECT_EQ(edit.caretPosition(), cut);
+  // End on the row before the cut stops at the cut, drawn at the end of that row.
+  edit.setSelStart(edit.model().prevChar(cut));
+  int row = edit.caretRect().top();
+  key(Qt::Key_End);
+  EXPECT_EQ(edit.caretPosition(), cut);
+  EXPECT_EQ(edit.caretRect().top(), row);
+  EXPECT_LT(edit.caretRect().top(), edit.pointOfPosition(cut).y());
+  key(Qt::Key_Home);
+  EXPECT_LT(edit.caretPosition(), cut);
+  EXPECT_EQ(edit.caretRect().top(), row);
+  // On the last row End goes to the end of the line.
+  edit.setSelStart(line.size() - 3);
+  key(Qt::Key_End);
+  EXPECT_EQ(edit.caretPosition(), line.size());
+}
+
+TEST_F(LongLine, CompositionAndInputMethodQueries) {
+  std::string line = longLine(30000);
+  edit.setText(line);
+  std::size_t at = edit.model().snap(20000);
+  edit.setSelStart(at);
+  int caretX = edit.caretRect().left();
+  ime(QString::fromUtf8("あい"));
+  EXPECT_GT(edit.caretRect().left(), caretX + 10);  // after the composition shown in place
+  EXPECT_TRUE(text() == line);
+  ime({}, QString::fromUtf8("あい"));
+  line.insert(at, sj("あい"));
+  EXPECT_TRUE(text() == line);
+  EXPECT_EQ(edit.caretPosition(), at + 4);
+
+  // The input method sees the text around the caret, not the whole line.
+  QString around = edit.inputMethodQuery(Qt::ImSurroundingText).toString();
+  int cursor = edit.inputMethodQuery(Qt::ImCursorPosition).toInt();
+  EXPECT_LT(around.size(), 5000);
+  EXPECT_EQ(around.mid(cursor - 2, 2), QString::fromUtf8("あい"));
+  EXPECT_EQ(around.mid(cursor, 4), platform::toQString(line.substr(at + 4, 8)));
+  EXPECT_EQ(edit.inputMethodQuery(Qt::ImAnchorPosition).toInt(), cursor);
+}
+
+// File drops belong to the window's drop target and the popup menu to the window: the
+// control takes neither.
+TEST_F(Edit, DropsAndContextMenusAreLeftToTheParent) {
+  QWidget parent;
+  parent.setContextMenuPolicy(Qt::CustomContextMenu);
+  RichEdit child(&parent);
+  child.setGeometry(10, 20, 200, 100);
+  parent.resize(300, 200);
+  parent.show();
+  QApplication::processEvents();
+  QPoint requested(-1, -1);
+  QObject::connect(&parent, &QWidget::customContextMenuRequested, [&](QPoint p) { requested = p; });
+
+  EXPECT_FALSE(child.acceptDrops());
+  EXPECT_FALSE(child.viewport()->acceptDrops());
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile("/tmp/a.html")});
+  ASSERT_TRUE(data.hasFormat("text/uri-list"));
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  enter.ignore();
+  QApplication::sendEvent(child.viewport(), &enter);
+  EXPECT_FALSE(enter.isAccepted());
+
+  QPoint p(30, 40);
+  QContextMenuEvent menu(QContextMenuEvent::Mouse, p, child.viewport()->mapToGlobal(p));
+  QApplication::sendEvent(child.viewport(), &menu);
+  EXPECT_EQ(requested, child.viewport()->mapTo(&parent, p));
 }
