@@ -157,6 +157,19 @@ struct TagScan {
     return k;
   }
 
+  // Whether c ends an attribute segment: a space outside quotes, a CR, or the quote
+  // that closes one. `quoted` follows the quotes and is cleared as a segment ends.
+  static bool endsSegment(char c, bool& quoted) {
+    if (c != ' ' && c != '\r' && c != '"') return false;
+    if (c == '"' && !quoted) {
+      quoted = true;
+      return false;
+    }
+    if (c == ' ' && quoted) return false;
+    quoted = false;
+    return true;
+  }
+
   // Just past a CR at i and the LF that belongs to it. A lone CR keeps the byte after it.
   std::size_t afterLineBreak(std::size_t i) const { return at(i + 1) == '\n' ? i + 2 : i + 1; }
 };
@@ -207,6 +220,11 @@ class RtfBody {
     out_ += fp_;
     out_ += sw_[colorClass];
   }
+  // The ">" that ends a tag or comment, in the default format.
+  void closeTag() {
+    out_ += fp_;
+    out_ += '>';
+  }
 
   // Writes the fragment of the tag at p; returns where the scan goes on.
   std::size_t tag(std::size_t p) {
@@ -216,8 +234,7 @@ class RtfBody {
       out_ += '<';
       switchTo(ccComment);
       appendEscaped(out_, t.substr(p + 1, e - p - 1));
-      out_ += fp_;
-      out_ += '>';
+      closeTag();
       return e + 1;
     }
     if (p + 1 == t.size()) {
@@ -245,8 +262,7 @@ class RtfBody {
     switchTo(ccTag);
     appendEscaped(out_, t.substr(p + 1, k - p - 1));
     if (t[k] == '>') {
-      out_ += fp_;
-      out_ += '>';
+      closeTag();
       return;
     }
     std::size_t start;
@@ -270,17 +286,11 @@ class RtfBody {
           switchTo(ccOpt);
           appendSegment(t.substr(start, q - start));
         }
-        out_ += fp_;
-        out_ += '>';
+        closeTag();
         return;
       }
       char c = t[j];
-      if (c != ' ' && c != '\r' && c != '"') continue;
-      if (c == '"' && !quoted) {
-        quoted = true;
-        continue;
-      }
-      if (c == ' ' && quoted) continue;
+      if (!TagScan::endsSegment(c, quoted)) continue;
       switchTo(ccOpt);
       if (c == '\r') {
         appendSegment(t.substr(start, j - start));
@@ -297,7 +307,6 @@ class RtfBody {
           start = j + 1;
         }
       }
-      quoted = false;
     }
   }
 
@@ -385,16 +394,10 @@ class ChunkList {
     bool quoted = false;
     for (std::size_t j = start; j < q; ++j) {
       char c = t[j];
-      if (c != ' ' && c != '\r' && c != '"') continue;
-      if (c == '"' && !quoted) {
-        quoted = true;
-        continue;
-      }
-      if (c == ' ' && quoted) continue;
+      if (!TagScan::endsSegment(c, quoted)) continue;
       std::size_t end = c == '\r' ? s_.afterLineBreak(j) : j + 1;
       segment(start, end);
       start = end;
-      quoted = false;
     }
     if (start < q) segment(start, q);
     return q + 1;
