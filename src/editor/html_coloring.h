@@ -39,7 +39,7 @@ struct ColoringFields {
   bool Coloring = true;
   std::string FontName;  // Shift_JIS; "ＭＳ ゴシック" unless set
   int FontSize = 11;     // points
-  std::uint8_t FontStyle = 0;
+  std::uint8_t FontStyle = 0;  // fsBold | fsItalic
 
   ColoringFields();
   // The colour of a class; black for ccText.

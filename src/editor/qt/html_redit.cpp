@@ -2,23 +2,7 @@
 
 namespace editor {
 
-THtmlREdit::THtmlREdit(QWidget* parent) : platform::RichEdit(parent) {
-  FontName = ColoringFields().FontName;
-}
-
-ColoringFields THtmlREdit::coloringFields() const {
-  ColoringFields f;
-  f.TagColor = TagColor;
-  f.OptColor = OptColor;
-  f.ValueColor = ValueColor;
-  f.ComColor = ComColor;
-  f.MarkColor = MarkColor;
-  f.Coloring = Coloring;
-  f.FontName = FontName;
-  f.FontSize = FontSize;
-  f.FontStyle = FontStyle;
-  return f;
-}
+THtmlREdit::THtmlREdit(QWidget* parent) : platform::RichEdit(parent) {}
 
 void THtmlREdit::SetColoredText(std::string_view text) {
   // Recolouring keeps the records: what an open composition put in must be among them.
@@ -34,14 +18,13 @@ void THtmlREdit::InsertColoredText(std::string_view text) {
     replaceSelection(text);
     return;
   }
-  const ColoringFields fields = coloringFields();
   std::vector<ColorChunk> chunks = ColoredChunks(text);
   if (chunks.empty()) {
     replaceSelection({});
     return;
   }
   for (const ColorChunk& chunk : chunks) {
-    setSelColor(fields.colorOf(chunk.colorClass));
+    setSelColor(colorOf(chunk.colorClass));
     // Cut at the maximum length: what follows would be refused as well.
     if (replaceSelection(chunk.bytes) < chunk.bytes.size()) break;
   }

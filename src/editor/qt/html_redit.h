@@ -12,7 +12,10 @@
 
 namespace editor {
 
-class THtmlREdit : public platform::RichEdit {
+// The colouring inputs (TagColor … FontStyle) are the editor's own fields, inherited.
+// Coloring is changed through SetColoring, which also switches the control between rich
+// and plain text; the others take effect at the next colouring.
+class THtmlREdit : public platform::RichEdit, public ColoringFields {
   Q_OBJECT
 
  public:
@@ -34,17 +37,6 @@ class THtmlREdit : public platform::RichEdit {
   TUndoRecord FPending;  // what a composition replaces, pushed when it ends
 
  public:
-  // Colouring inputs. Coloring is changed through SetColoring, which also switches the
-  // control between rich and plain text; the others take effect at the next colouring.
-  ColorValue TagColor = 16711680;
-  ColorValue OptColor = 8388736;
-  ColorValue ValueColor = 255;
-  ColorValue ComColor = 32768;
-  ColorValue MarkColor = 255;
-  bool Coloring = true;
-  std::string FontName;  // Shift_JIS
-  int FontSize = 11;     // points
-  std::uint8_t FontStyle = 0;  // fsBold | fsItalic
   bool OnceUpdate = false;  // colour every inserted text
 
   // Replaces the whole text, coloured while Coloring is on. The caret goes to the start;
@@ -55,7 +47,7 @@ class THtmlREdit : public platform::RichEdit {
   void InsertColoredText(std::string_view text);
   void SetColoring(bool on);
 
-  ColoringFields coloringFields() const;
+  const ColoringFields& coloringFields() const { return *this; }
 
   // ---- Text changes with undo. Every change to the text is recorded here; the
   // control keeps no undo of its own. Other commands change text as a recorded
