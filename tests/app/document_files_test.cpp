@@ -7,28 +7,19 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "platform/paths.h"
 #include "platform/sjis_codec.h"
+#include "support_files/sjis_files.h"
 
 using namespace app;
 using platform::sj;
 namespace fs = std::filesystem;
+using qmtest::put, qmtest::bytesOf;
 
 namespace {
 
 std::string home() { return platform::programFolder(); }  // ASCII, with a trailing "/"
-
-void put(const std::string& sjisPath, std::string_view bytes) {
-  std::ofstream(platform::toOsPath(sjisPath), std::ios::binary) << bytes;
-}
-
-std::string bytesOf(const std::string& sjisPath) {
-  std::ifstream in(platform::toOsPath(sjisPath), std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 }  // namespace
 

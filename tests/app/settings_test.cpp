@@ -11,9 +11,11 @@
 #include "platform/paths.h"
 #include "platform/registry.h"
 #include "platform/sjis_codec.h"
+#include "support_files/files.h"
 
 using namespace app;
 using platform::sj;
+using qmtest::readFile, qmtest::writeFile;
 using namespace std::string_literals;
 
 namespace {
@@ -38,15 +40,6 @@ struct FakeWindow : PlacementHost {
 };
 
 std::string storePath() { return platform::RegistryKey::defaultPath(); }
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-void spit(const std::string& path, std::string_view bytes) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-}
 
 class SettingsStore : public ::testing::Test {
  protected:
@@ -93,7 +86,7 @@ TEST_F(SettingsStore, FirstStartWritesEveryDefaultInOrderAndCentresTheWindow) {
       "\n[Backup]\nBackupChk=0\nBackKaku=bak\nBackPathChk=1\nBackPath=" +
       platform::toOsPath(home) + "Temp\n" +
       "\n[Tool]\nCount=0\n\n[History]\nMax=6\nCount=0\n\n[Templete]\nCount=0\n";
-  EXPECT_EQ(slurp(storePath()), expected);
+  EXPECT_EQ(readFile(storePath()), expected);
   EXPECT_EQ(window.top, 234);
   EXPECT_EQ(window.left, 285);
   Settings defaults;
@@ -132,11 +125,11 @@ TEST_F(SettingsStore, AnotherVersionOnlyChangesVersionAndPlacesTheWindow) {
   const std::string before =
       "[AppInfo]\nVersion=1.10\nTop=10\nleft=20\nHeight=300\nWidth=400\nPropWidth=99\n"
       "\n[Editor]\nFontSize=14\nOldValue=kept\n\n[History]\nCount=1\nFile00=/x.html\n";
-  spit(storePath(), before);
+  writeFile(storePath(), before);
   io("Create");
   std::string after = before;
   after.replace(after.find("1.10"), 4, "1.13");
-  EXPECT_EQ(slurp(storePath()), after);
+  EXPECT_EQ(readFile(storePath()), after);
   EXPECT_EQ((std::array{window.top, window.left, window.height, window.width, window.prop}),
             (std::array{10, 20, 300, 400, 99}));
   EXPECT_EQ(settings.FontSize, 14);
@@ -145,7 +138,7 @@ TEST_F(SettingsStore, AnotherVersionOnlyChangesVersionAndPlacesTheWindow) {
 }
 
 TEST_F(SettingsStore, PlacementMissingFromTheStoreKeepsTheWindowsOwn) {
-  spit(storePath(), "[AppInfo]\nVersion=1.13\nleft=abc\nWidth=800\n");
+  writeFile(storePath(), "[AppInfo]\nVersion=1.13\nleft=abc\nWidth=800\n");
   window.top = 5, window.left = 6, window.height = 7, window.prop = 8;
   io("Create");
   EXPECT_EQ((std::array{window.top, window.left, window.height, window.width, window.prop}),
@@ -190,7 +183,7 @@ TEST_F(SettingsStore, ReadingRules) {
   for (const auto& c : cases) {
     std::string text = "[Other]\nX=1\n";
     if (c.text) text += std::string("[") + c.section + "]\n" + c.name + "=" + c.text + "\n";
-    spit(storePath(), text);
+    writeFile(storePath(), text);
     settings = Settings{};
     settings.FontSize = settings.HintPause = settings.HistoryMax = 777;  // must be replaced
     io("Read");
@@ -199,7 +192,7 @@ TEST_F(SettingsStore, ReadingRules) {
 }
 
 TEST_F(SettingsStore, StringsTakeEmptyTextButDefaultWhenAbsent) {
-  spit(storePath(), "[Editor]\nDFormat=\nFontName=IPAGothic\n");
+  writeFile(storePath(), "[Editor]\nDFormat=\nFontName=IPAGothic\n");
   settings.TagFile = settings.BackPath = "changed";
   io("Read");
   EXPECT_EQ(settings.DFormat, "");
@@ -210,10 +203,10 @@ TEST_F(SettingsStore, StringsTakeEmptyTextButDefaultWhenAbsent) {
 
 TEST_F(SettingsStore, ReadLeavesTheWindowAndTheFileAlone) {
   const std::string text = "[AppInfo]\nVersion=0.9\nTop=1\nleft=2\nHeight=3\nWidth=4\n";
-  spit(storePath(), text);
+  writeFile(storePath(), text);
   FakeWindow before = window;
   io("Read");
-  EXPECT_EQ(slurp(storePath()), text);
+  EXPECT_EQ(readFile(storePath()), text);
   EXPECT_EQ(window.top, before.top);
   EXPECT_EQ(window.width, before.width);
 }
@@ -248,7 +241,7 @@ TEST_F(SettingsStore, WriteThenReadGivesBackEveryValue) {
 }
 
 TEST_F(SettingsStore, WriteKeepsWhatItDoesNotOwnAndRebuildsTheLists) {
-  spit(storePath(),
+  writeFile(storePath(),
        "[AppInfo]\nVersion=1.13\n[URL]\nURLList=a|b|c\n[Editor]\nOldValue=kept\n"
        "[Tool]\nCount=3\nTitle02=stale\nPath02=stale\n");
   lists.ToolTitles.Add("vi");
@@ -283,7 +276,7 @@ TEST_F(SettingsStore, HistoryIsPrunedByMaxEmptinessAndExistence) {
 }
 
 TEST_F(SettingsStore, HistoryReadingKeepsEmptyEntries) {
-  spit(storePath(), "[History]\nMax=4\nCount=3\nFile00=/a\nFile01=\n");
+  writeFile(storePath(), "[History]\nMax=4\nCount=3\nFile00=/a\nFile01=\n");
   io("Read");
   EXPECT_EQ(settings.HistoryMax, 4);
   EXPECT_EQ(lists.HistoryList.items(), (std::vector<std::string>{"/a", "", ""}));
@@ -291,7 +284,7 @@ TEST_F(SettingsStore, HistoryReadingKeepsEmptyEntries) {
 
 TEST_F(SettingsStore, UnpairedToolsAndTemplatesAreSkippedAsPairs) {
   // Count 2 with Title01 missing: the second tool goes as a whole.
-  spit(storePath(),
+  writeFile(storePath(),
        "[Tool]\nCount=2\nTitle00=vi\nPath00=/usr/bin/vi\nPath01=/usr/bin/ed\n"
        "[Templete]\nCount=4\nName00=a\nPath00=\nName01=b\nPath01=/b.html\n"
        "Path02=/c.html\nName03=d\nPath03=/d.html\n");
@@ -318,7 +311,7 @@ TEST_F(SettingsStore, ListsStopAtAHundredEntriesAndStayPaired) {
   EXPECT_EQ(lists.TemplatePaths[99], "/path99");
 
   // An edited Count above the nameable entries reads no entry twice.
-  spit(storePath(), "[Tool]\nCount=500\nTitle99=last\nPath99=/last\n[History]\nCount=500\n");
+  writeFile(storePath(), "[Tool]\nCount=500\nTitle99=last\nPath99=/last\n[History]\nCount=500\n");
   io("Read");
   EXPECT_EQ(lists.ToolTitles.items(), std::vector<std::string>{"last"});
   EXPECT_EQ(lists.HistoryList.Count(), 100);
@@ -347,7 +340,7 @@ TEST_F(SettingsStore, DamagedStoresFollowTheMissingValueRules) {
        11, true},
   };
   for (const auto& c : cases) {
-    spit(storePath(), c.bytes);
+    writeFile(storePath(), c.bytes);
     settings = Settings{};
     settings.FontSize = 0, settings.WordWrap = !c.wordWrap;
     io("Create");
@@ -358,7 +351,7 @@ TEST_F(SettingsStore, DamagedStoresFollowTheMissingValueRules) {
 }
 
 TEST_F(SettingsStore, AStoredValueThatIsNotTextRaises) {
-  spit(storePath(), "[AppInfo]\nVersion=1.13\n[Editor]\nDFormat=\xff\xfe\n");
+  writeFile(storePath(), "[AppInfo]\nVersion=1.13\n[Editor]\nDFormat=\xff\xfe\n");
   EXPECT_THROW(io("Read"), platform::Error);
   EXPECT_THROW(io("Create"), platform::Error);
 }

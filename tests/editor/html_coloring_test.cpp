@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/rich_text_model.h"
 #include "platform/rtf_reader.h"
+#include "support_files/files.h"
 
 using namespace editor;
+using qmtest::readData;
 
 namespace {
 
@@ -285,17 +285,6 @@ TEST(HtmlColoring, UnclosedCommentsTakeOnePass) {
     EXPECT_EQ(rtf.substr(rtf.size() - 8), "\r\n\\par }") << unit;
   }
 }
-
-namespace {
-
-std::string readData(const char* name) {
-  std::ifstream in(std::string(QM_TEST_DATA) + "/" + name, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-}  // namespace
 
 // Our own reader of the control is the first judge: the text comes back byte for byte,
 // each byte in its class's colour and in the document's font.

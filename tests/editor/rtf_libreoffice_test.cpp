@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -18,19 +17,14 @@
 
 #include "editor/html_coloring.h"
 #include "platform/sjis_codec.h"
+#include "support_files/files.h"
 
 extern char** environ;
 
 namespace fs = std::filesystem;
+using qmtest::readData, qmtest::readFile, qmtest::writeFile;
 
 namespace {
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 std::string findOnPath(const std::string& name) {
   const char* path = std::getenv("PATH");
@@ -97,7 +91,7 @@ TEST(RtfInLibreOffice, JapanesePagesReadBackIntact) {
   std::vector<std::pair<std::string, std::string>> texts;  // name, Shift_JIS text
   for (const char* name : {"coloring_homepage", "coloring_diary", "coloring_shop",
                            "coloring_guide"})
-    texts.emplace_back(name, readFile(fs::path(QM_TEST_DATA) / (std::string(name) + ".html")));
+    texts.emplace_back(name, readData(std::string(name) + ".html"));
   // The malformed cases in one text, ending in an unterminated tag whose last byte is a
   // digit: nothing may be swallowed by a control word.
   texts.emplace_back("edge_cases",
@@ -111,7 +105,7 @@ TEST(RtfInLibreOffice, JapanesePagesReadBackIntact) {
   editor::ColoringFields fields;
   for (const auto& [name, text] : texts) {
     ASSERT_FALSE(text.empty()) << name;
-    std::ofstream(dir / (name + ".rtf"), std::ios::binary) << editor::ColoredRtf(text, fields);
+    writeFile(dir / (name + ".rtf"), editor::ColoredRtf(text, fields));
     args.push_back((dir / (name + ".rtf")).string());
   }
   ASSERT_EQ(run(args, std::chrono::seconds(180)), 0);

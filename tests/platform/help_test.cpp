@@ -4,18 +4,17 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <regex>
 #include <set>
 
 #include "platform/paths.h"
+#include "support_files/files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 std::string shipped(const char* page) {
-  std::ifstream in(std::string(QM_SOURCE_DIR) + "/assets/help/" + page);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return qmtest::readFile(std::string(QM_SOURCE_DIR) + "/assets/help/" + page);
 }
 }  // namespace
 

@@ -8,14 +8,15 @@
 #include <filesystem>
 
 #include <cstdlib>
-#include <fstream>
 #include <thread>
 
 #include "platform/atomic_file.h"
 #include "platform/error.h"
 #include "platform/sjis_codec.h"
+#include "support_files/files.h"
 
 using namespace platform;
+using qmtest::readFile, qmtest::writeFile;
 
 TEST(Paths, PartsOfAPath) {
   struct Case {
@@ -39,7 +40,7 @@ TEST(Paths, PartsOfAPath) {
 TEST(Paths, ExistenceTellsFilesFromFolders) {
   std::string home = programFolder();
   std::string file = home + sj("日本語.html");
-  std::ofstream(toOsPath(file)) << "x";
+  writeFile(toOsPath(file), "x");
   EXPECT_TRUE(fileExists(file));
   EXPECT_FALSE(folderExists(file));
   EXPECT_TRUE(folderExists(home));
@@ -65,12 +66,10 @@ TEST(Paths, OsNamesWithoutShiftJisFormAreReported) {
 
 TEST(AtomicFile, ReplacesContentAndKeepsPermissions) {
   std::string path = toOsPath(programFolder()) + "f.txt";
-  std::ofstream(path) << "old";
+  writeFile(path, "old");
   ::chmod(path.c_str(), 0640);
   writeFileAtomically(path, "new text");
-  std::ifstream in(path);
-  std::string s((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_EQ(s, "new text");
+  EXPECT_EQ(readFile(path), "new text");
   struct stat st;
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -79,7 +78,7 @@ TEST(AtomicFile, ReplacesContentAndKeepsPermissions) {
 TEST(AtomicFile, FailedWriteLeavesTheOldFileAndNamesIt) {
   // A file size limit makes the write fail half-way, as a full disk would (also as root).
   std::string path = toOsPath(programFolder()) + "keep.txt";
-  std::ofstream(path) << "old";
+  writeFile(path, "old");
   struct rlimit saved;
   ::getrlimit(RLIMIT_FSIZE, &saved);
   struct rlimit small = saved;
@@ -95,9 +94,7 @@ TEST(AtomicFile, FailedWriteLeavesTheOldFileAndNamesIt) {
   ::setrlimit(RLIMIT_FSIZE, &saved);
   ::signal(SIGXFSZ, previous);
   EXPECT_NE(message.find("keep.txt"), std::string::npos) << message;
-  std::ifstream in(path);
-  std::string s((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_EQ(s, "old");
+  EXPECT_EQ(readFile(path), "old");
   // No temporary file is left behind.
   int files = 0;
   for (auto& e : std::filesystem::directory_iterator(toOsPath(programFolder()))) ++files, (void)e;
@@ -106,30 +103,24 @@ TEST(AtomicFile, FailedWriteLeavesTheOldFileAndNamesIt) {
 
 TEST(AtomicFile, ALinkStaysAndTheFileItNamesIsReplaced) {
   std::string home = toOsPath(programFolder());
-  std::ofstream(home + "real.ini") << "old";
+  writeFile(home + "real.ini", "old");
   std::filesystem::create_symlink(home + "real.ini", home + "link.ini");
   writeFileAtomically(home + "link.ini", "new");
   EXPECT_TRUE(std::filesystem::is_symlink(home + "link.ini"));
-  std::ifstream in(home + "real.ini");
-  std::string s((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_EQ(s, "new");
+  EXPECT_EQ(readFile(home + "real.ini"), "new");
 }
 
 TEST(AtomicFile, WhatCannotBeReplacedIsWrittenWhereItIs) {
   std::string home = toOsPath(programFolder());
   ASSERT_EQ(::mkfifo((home + "pipe").c_str(), 0600), 0);
-  std::ofstream(home + "a") << "old";
+  writeFile(home + "a", "old");
   std::filesystem::create_hard_link(home + "a", home + "b");
   std::thread reader([&] {
-    std::ifstream in(home + "pipe");
-    std::string s((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(s, "through the pipe");
+    EXPECT_EQ(readFile(home + "pipe"), "through the pipe");
   });
   writeFileAtomically(home + "pipe", "through the pipe");
   reader.join();
   EXPECT_EQ(std::filesystem::status(home + "pipe").type(), std::filesystem::file_type::fifo);
   writeFileAtomically(home + "a", "both names");
-  std::ifstream in(home + "b");
-  std::string s((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_EQ(s, "both names");
+  EXPECT_EQ(readFile(home + "b"), "both names");
 }

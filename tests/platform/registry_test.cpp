@@ -3,23 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <random>
 
 #include "platform/error.h"
 #include "platform/sjis_codec.h"
+#include "support_files/files.h"
 
 using namespace platform;
+using qmtest::readFile, qmtest::writeFile;
 
 namespace {
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-void spit(const std::string& path, std::string_view bytes) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-}
 // Nobody, root included, can create a file in /proc, and the name does not exist there.
 const char* const kUnwritable = "/proc/quillmark-test.ini";
 }  // namespace
@@ -33,7 +26,7 @@ TEST(RegistryKey, ValuesSurviveTheFileAsUtf8Text) {
     for (std::size_t i = 0; i < std::size(values); ++i)
       key.writeString("Sec", "V" + std::to_string(i), values[i]);
   }  // closing writes, also without close()
-  EXPECT_NE(slurp(path).find("V0=ＭＳ ゴシック\n"), std::string::npos) << slurp(path);
+  EXPECT_NE(readFile(path).find("V0=ＭＳ ゴシック\n"), std::string::npos) << readFile(path);
   RegistryKey key(path);
   for (std::size_t i = 0; i < std::size(values); ++i)
     EXPECT_EQ(key.readString("Sec", "V" + std::to_string(i)), values[i]) << i;
@@ -41,7 +34,7 @@ TEST(RegistryKey, ValuesSurviveTheFileAsUtf8Text) {
 
 TEST(RegistryKey, AbsenceIsToldApartFromEmptyText) {
   std::string path = RegistryKey::defaultPath();
-  spit(path, "[Editor]\nEmpty=\n");
+  writeFile(path, "[Editor]\nEmpty=\n");
   RegistryKey key(path);
   EXPECT_EQ(key.readString("Editor", "Empty"), std::string());
   EXPECT_EQ(key.readString("Editor", "Missing"), std::nullopt);
@@ -58,7 +51,7 @@ TEST(RegistryKey, NamesIgnoreAsciiCase) {
 
 TEST(RegistryKey, ErasingASectionDropsAllItsValues) {
   std::string path = RegistryKey::defaultPath();
-  spit(path, "[Tool]\nCount=2\nTitle00=a\nTitle01=b\n[Other]\nX=1\n");
+  writeFile(path, "[Tool]\nCount=2\nTitle00=a\nTitle01=b\n[Other]\nX=1\n");
   {
     RegistryKey key(path);
     key.eraseSection("tool");
@@ -82,18 +75,18 @@ TEST(RegistryKey, HandWrittenFilesAreRead) {
       {"later duplicate wins", "[AppInfo]\nVersion=1.0\n[appinfo]\nversion=1.13\n"},
   };
   for (const auto& c : cases) {
-    spit(RegistryKey::defaultPath(), c.text);
+    writeFile(RegistryKey::defaultPath(), c.text);
     RegistryKey key(RegistryKey::defaultPath());
     EXPECT_EQ(key.readString("AppInfo", "Version"), "1.13") << c.what;
   }
   // A single backslash that is no escape of ours stays as it is.
-  spit(RegistryKey::defaultPath(), "[A]\nP=C:\\Temp\\x\n");
+  writeFile(RegistryKey::defaultPath(), "[A]\nP=C:\\Temp\\x\n");
   EXPECT_EQ(RegistryKey(RegistryKey::defaultPath()).readString("A", "P"), "C:\\Temp\\x");
 }
 
 TEST(RegistryKey, AValueThatIsNotTextRaisesAndTheRestStaysReadable) {
   std::string path = RegistryKey::defaultPath();
-  spit(path, "[Editor]\nFontName=\xff\xfe\x80\nFontSize=12\n");
+  writeFile(path, "[Editor]\nFontName=\xff\xfe\x80\nFontSize=12\n");
   RegistryKey key(path);
   EXPECT_THROW(key.readString("Editor", "FontName"), Error);
   EXPECT_EQ(key.readString("Editor", "FontSize"), "12");
@@ -140,7 +133,7 @@ TEST(RegistryKey, AHugeFileIsReadWhole) {
   for (int i = 0; i < 60000; ++i) text += "Value" + std::to_string(i) + "=x\n";
   for (int i = 0; i < 30000; ++i) text += "[S" + std::to_string(i) + "]\nA=1\n";
   text += "[big]\nvalue59999=last\n";
-  spit(RegistryKey::defaultPath(), text);
+  writeFile(RegistryKey::defaultPath(), text);
   RegistryKey key(RegistryKey::defaultPath());
   EXPECT_EQ(key.readString("Big", "Value59999"), "last");
   EXPECT_EQ(key.readString("S29999", "A"), "1");

@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <thread>
 
 #include "platform/paths.h"
 #include "platform/sjis_codec.h"
+#include "support_files/files.h"
 
 using namespace support;
 namespace fs = std::filesystem;
@@ -48,10 +48,7 @@ std::string waitForFile(const fs::path& p) {
   for (int i = 0; i < 500 && !fs::exists(p); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return qmtest::readFile(p);
 }
 
 }  // namespace

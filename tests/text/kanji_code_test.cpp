@@ -6,24 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "support_files/line_lists.h"
 #include "text/kana_tables.h"
 
 namespace {
 using namespace text;
-using Lines = std::vector<std::string>;
+using qmtest::Lines, qmtest::linesOf, qmtest::listOf;
 using namespace std::string_literals;
-
-Lines linesOf(const TLightStrings& list) {
-  Lines out;
-  for (int i = 0; i < list.FCount(); ++i) out.push_back(list.Get(i));
-  return out;
-}
-
-TLightStrings listOf(const Lines& lines) {
-  TLightStrings list;
-  for (const auto& l : lines) list.Add(l);
-  return list;
-}
 
 Lines converted(const Lines& lines, KanjiCode from, KanjiCode to) {
   TLightStrings list = listOf(lines);

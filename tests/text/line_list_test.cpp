@@ -11,40 +11,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support_files/files.h"
+#include "support_files/line_lists.h"
+
 namespace {
 using text::TLightStrings;
-using Lines = std::vector<std::string>;
+using qmtest::Lines, qmtest::linesOf, qmtest::listOf;
+using qmtest::readFile, qmtest::writeFile;
 using namespace std::string_literals;
 
-Lines linesOf(const TLightStrings& list) {
-  Lines out;
-  for (int i = 0; i < list.FCount(); ++i) out.push_back(list.Get(i));
-  return out;
-}
-
-TLightStrings listOf(const Lines& lines) {
-  TLightStrings list;
-  for (const auto& l : lines) list.Add(l);
-  return list;
-}
-
 std::string scratch(const std::string& name) { return std::string(std::getenv("QUILLMARK_HOME")) + name; }
-
-void writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string utf8ToCp932(const std::string& utf8) {
   iconv_t cd = iconv_open("CP932", "UTF-8");

@@ -12,9 +12,7 @@
 #include <QUrl>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 
 #include "app/document_files.h"
@@ -26,27 +24,19 @@
 #include "platform/qt/sjis_qt.h"
 #include "platform/registry.h"
 #include "platform/sjis_codec.h"
+#include "support_files/sjis_files.h"
 
 using namespace app;
 using editor::THtmlREdit;
 using platform::AnswerCancel, platform::AnswerNo, platform::AnswerYes;
 using platform::sj;
 namespace fs = std::filesystem;
+using qmtest::put, qmtest::bytesOf;
 
 namespace {
 
 std::string home() { return platform::programFolder(); }
 std::string site() { return home() + "site/"; }
-
-void put(const std::string& sjisPath, std::string_view bytes) {
-  fs::create_directories(fs::path(platform::toOsPath(sjisPath)).parent_path());
-  std::ofstream(platform::toOsPath(sjisPath), std::ios::binary) << bytes;
-}
-
-std::string bytesOf(const std::string& sjisPath) {
-  std::ifstream in(platform::toOsPath(sjisPath), std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 platform::FileDialogResult chosen(const std::string& sjisPath) {
   platform::FileDialogResult r;

@@ -11,7 +11,6 @@
 #include <QUrl>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "app/file_history.h"
@@ -24,6 +23,7 @@
 #include "platform/qt/sjis_qt.h"
 #include "platform/registry.h"
 #include "platform/sjis_codec.h"
+#include "support_files/sjis_files.h"
 
 // Qt's own entry for a key press that may be a shortcut (what a key from the window
 // system goes through first).
@@ -34,15 +34,11 @@ Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int 
 using namespace app;
 using platform::sj;
 namespace fs = std::filesystem;
+using qmtest::put;
 
 namespace {
 
 std::string home() { return platform::programFolder(); }
-
-void put(const std::string& sjisPath, std::string_view bytes) {
-  fs::create_directories(fs::path(platform::toOsPath(sjisPath)).parent_path());
-  std::ofstream(platform::toOsPath(sjisPath), std::ios::binary) << bytes;
-}
 
 std::vector<std::string> captions(const QList<QAction*>& items) {
   std::vector<std::string> c;

@@ -2,23 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support_files/files.h"
 
 using editor::ColorChunk;
 using editor::ColoredChunks;
 using editor::THtmlREdit;
+using qmtest::readData;
 
 namespace {
-
-std::string readData(const char* name) {
-  std::ifstream in(std::string(QM_TEST_DATA) + "/" + name, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 platform::ColorRef colorAt(const THtmlREdit& e, std::size_t pos) {
   return e.model().style(e.model().styleAt(pos)).color;

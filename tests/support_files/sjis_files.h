@@ -1,0 +1,19 @@
+#pragma once
+// Files named by Shift_JIS paths, as the program names them (see files.h).
+#include <string>
+#include <string_view>
+
+#include "platform/paths.h"
+#include "support_files/files.h"
+
+namespace qmtest {
+
+inline void put(const std::string& sjisPath, std::string_view bytes) {
+  writeFile(platform::toOsPath(sjisPath), bytes);
+}
+
+inline std::string bytesOf(const std::string& sjisPath) {
+  return readFile(platform::toOsPath(sjisPath));
+}
+
+}  // namespace qmtest
