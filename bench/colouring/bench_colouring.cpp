@@ -1,7 +1,7 @@
 // Whole-text colouring of 1 MiB of Japanese HTML (RTF generation, load, first paint)
 // against QScintilla's HTML lexer doing setText, full styling and first paint of the same
-// text; the cost of a keystroke in a 1 MiB document against a 1 KiB one; and the memory a
-// loaded document takes per byte, ours and the peer's.
+// text; the cost of a keystroke (a letter, and Enter) in a 1 MiB document against a 1 KiB
+// one; and the memory a loaded document takes per byte, ours and the peer's.
 #include <Qsci/qscilexerhtml.h>
 #include <Qsci/qsciscintilla.h>
 #include <benchmark/benchmark.h>
@@ -35,10 +35,16 @@ std::string readData(const char* name) {
   return ss.str();
 }
 
-// Japanese pages one after another, cut at the last line break that fits in `size`.
+// The Japanese pages one after another.
+const std::string& allPages() {
+  static const std::string all = readData("coloring_homepage.html") + readData("coloring_diary.html") +
+                                 readData("coloring_shop.html") + readData("coloring_guide.html");
+  return all;
+}
+
+// The pages over and over, cut at the last line break that fits in `size`.
 std::string pages(std::size_t size) {
-  const std::string all = readData("coloring_homepage.html") + readData("coloring_diary.html") +
-                          readData("coloring_shop.html") + readData("coloring_guide.html");
+  const std::string& all = allPages();
   std::string text;
   while (text.size() < size) text += all;
   text.resize(text.rfind("\r\n", size - 2) + 2);
@@ -110,39 +116,77 @@ void BM_PeerSetTextAndStyle(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * mebibyte().size()));
 }
 
-// One typed character in the middle of the document, then the repaint.
-void typeOne(editor::THtmlREdit& e) {
-  QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+// A key typed: a letter, or Enter, which also moves every line after it.
+struct Stroke {
+  Qt::Key key;
+  const char* text;
+  std::size_t bytes;  // what it puts into the text
+};
+constexpr Stroke kLetter{Qt::Key_A, "a", 1};
+constexpr Stroke kEnter{Qt::Key_Return, "\r", 2};
+
+// One key typed, then the repaint.
+void typeOne(editor::THtmlREdit& e, const Stroke& s = kLetter) {
+  QKeyEvent press(QEvent::KeyPress, s.key, Qt::NoModifier, QString::fromLatin1(s.text));
   QApplication::sendEvent(&e, &press);
   e.viewport()->repaint();
 }
 
-void placeInMiddle(editor::THtmlREdit& e) {
-  e.setSelStart(e.lineIndex(e.lineCount() / 2) + 3);
-  e.ensureCaretVisible();
+// Both documents are typed into on the same line of the same page with the same lines
+// in view: line 10 of the first page (an IMG tag with Japanese ALT text), of the first
+// copy of the pages in the 1 KiB document and of the middle copy in the 1 MiB one. Only
+// the size of the document differs.
+constexpr std::size_t kTypedLine = 10;
+
+void placeOnTypedLine(editor::THtmlREdit& e) {
+  const std::string& all = allPages();
+  const auto linesPerCopy = static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n'));
+  const std::size_t copy = e.textLength() / all.size() / 2;
+  const std::size_t top = copy * linesPerCopy;
+  e.scrollToLine(top);
+  e.setSelStart(e.lineIndex(top + kTypedLine) + 3);
   e.viewport()->repaint();
+  if (e.firstVisibleLine() != top) {
+    std::cerr << "the typed line is not where it should be\n";
+    std::exit(1);
+  }
 }
 
-// A view that 1 KiB of the pages (28 lines) fills as well as 1 MiB does, so that both
-// paint the same number of lines.
+// A view that 1 KiB of the pages (18 lines) fills as well as 1 MiB does, so that both
+// paint the same lines.
 constexpr QSize kTypingView{800, 300};
 
 // Typing goes on in bursts of ten characters, taken out again untimed, so that the line
-// typed into keeps an ordinary length and the text stays below the maximum length.
+// typed into keeps its length and the text stays below the maximum length.
 constexpr int kBurst = 10;
 
-void BM_Keystroke(benchmark::State& state) {
-  Ours o(kTypingView);
-  o.load(pages(static_cast<std::size_t>(state.range(0)) - 64));
-  placeInMiddle(o.edit);
-  const std::size_t start = o.edit.selStart();
+struct Typing {
+  Ours o{kTypingView};
+  Stroke stroke;
+  std::size_t start = 0;
+  Typing(std::size_t size, const Stroke& s) : stroke(s) {
+    o.load(pages(size - 64));
+    placeOnTypedLine(o.edit);
+    start = o.edit.selStart();
+    // Warm-up: the first strokes lay out what later ones reuse.
+    for (int i = 0; i < kBurst; ++i) type();
+    takeBack();
+  }
+  void type() { typeOne(o.edit, stroke); }
+  void takeBack() {
+    o.edit.select(start, kBurst * stroke.bytes);
+    o.edit.clearSelection();
+  }
+};
+
+void keystrokes(benchmark::State& state, const Stroke& stroke) {
+  Typing t(static_cast<std::size_t>(state.range(0)), stroke);
   int typed = 0;
   for (auto _ : state) {
-    typeOne(o.edit);
+    t.type();
     if (++typed == kBurst) {
       state.PauseTiming();
-      o.edit.select(start, kBurst);
-      o.edit.clearSelection();
+      t.takeBack();
       typed = 0;
       state.ResumeTiming();
     }
@@ -151,23 +195,24 @@ void BM_Keystroke(benchmark::State& state) {
 
 BENCHMARK(BM_OursSetColoredText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeerSetTextAndStyle)->Unit(benchmark::kMillisecond);
+void BM_Keystroke(benchmark::State& state) { keystrokes(state, kLetter); }
+void BM_Enter(benchmark::State& state) { keystrokes(state, kEnter); }
+
 BENCHMARK(BM_Keystroke)->Arg(1024)->Arg(kMiB)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Enter)->Arg(1024)->Arg(kMiB)->Unit(benchmark::kMicrosecond);
 
 // Median time of a keystroke with its repaint, in milliseconds.
-double keystroke(std::size_t size) {
-  Ours o(kTypingView);
-  o.load(pages(size - 64));
-  placeInMiddle(o.edit);
-  const std::size_t start = o.edit.selStart(), before = o.edit.textLength();
+double keystroke(std::size_t size, const Stroke& stroke = kLetter) {
+  Typing t(size, stroke);
+  const std::size_t before = t.o.edit.textLength();
   std::vector<double> times;
   for (int burst = 0; burst < 300; ++burst) {
-    for (int i = 0; i < kBurst; ++i) times.push_back(millis([&] { typeOne(o.edit); }));
-    if (o.edit.textLength() != before + kBurst) {
+    for (int i = 0; i < kBurst; ++i) times.push_back(millis([&] { t.type(); }));
+    if (t.o.edit.textLength() != before + kBurst * stroke.bytes) {
       std::cerr << "keystrokes did not reach the text\n";
       std::exit(1);
     }
-    o.edit.select(start, kBurst);
-    o.edit.clearSelection();
+    t.takeBack();
   }
   std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
   return times[times.size() / 2];
@@ -222,6 +267,10 @@ int main(int argc, char** argv) {
   double big = keystroke(kMiB), small = keystroke(1024);
   // Here the peer is our own control holding 1 KiB: the cost must not grow with the text.
   std::printf("BENCH colouring_keystroke_1MiB_vs_1KiB ratio=%.3f ours=%.3f peer=%.3f\n",
+              big / small, big, small);
+  big = keystroke(kMiB, kEnter);
+  small = keystroke(1024, kEnter);
+  std::printf("BENCH colouring_enter_1MiB_vs_1KiB ratio=%.3f ours=%.3f peer=%.3f\n",
               big / small, big, small);
   std::printf("memory after loading, per document byte: ours %.2f, peer %.2f\n", oursPerByte,
               peerPerByte);

@@ -22,6 +22,7 @@
 
 #include "platform/qt/fonts.h"
 #include "platform/qt/rich_edit_accessible.h"
+#include "platform/line_heights.h"
 #include "platform/line_pieces.h"
 #include "platform/qt/sjis_qt.h"
 #include "platform/rtf_reader.h"
@@ -38,99 +39,6 @@ void defaultBeep() { QApplication::beep(); }
 RichEdit::BeepHook beepHook = &defaultBeep;
 
 QColor toQColor(ColorRef c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
-// The height of every line, kept as a Fenwick tree alone (the heights themselves are
-// differences of its sums), with a bit per line that tells a measured height from an
-// estimate: twelve bytes or so per line would be a third of a byte per byte of text.
-class LineHeights {
- public:
-  std::size_t size() const { return n_; }
-
-  void assign(std::vector<int> heights) {
-    n_ = heights.size();
-    tree_.assign(n_ + 1, 0);
-    for (std::size_t i = 0; i < n_; ++i) {
-      tree_[i + 1] += heights[i];
-      std::size_t parent = (i + 1) + lowbit(i + 1);
-      if (parent <= n_) tree_[parent] += tree_[i + 1];
-    }
-    tree_.shrink_to_fit();
-    exact_.assign(n_, false);
-    exact_.shrink_to_fit();
-    inexact_ = n_;
-  }
-
-  std::vector<int> heights() const {
-    std::vector<int> h(tree_.begin() + 1, tree_.end());
-    for (std::size_t k = n_; k >= 1; --k) {
-      std::size_t parent = k + lowbit(k);
-      if (parent <= n_) h[parent - 1] -= h[k - 1];
-    }
-    return h;
-  }
-
-  int get(std::size_t i) const { return static_cast<int>(prefix(i + 1) - prefix(i)); }
-
-  void set(std::size_t i, int h, bool measured) {
-    if (i >= n_) return;
-    int old = get(i);
-    if (old != h)
-      for (std::size_t k = i + 1; k <= n_; k += lowbit(k)) tree_[k] += h - old;
-    if (measured != exact_[i]) {
-      exact_[i] = measured;
-      inexact_ += measured ? -1 : 1;
-    }
-  }
-
-  // Lines [first, first + removed) become the lines of `fresh`, all estimates.
-  void splice(std::size_t first, std::size_t removed, const std::vector<int>& fresh) {
-    std::vector<int> h = heights();
-    std::vector<bool> ex = exact_;
-    h.erase(h.begin() + static_cast<std::ptrdiff_t>(first),
-            h.begin() + static_cast<std::ptrdiff_t>(first + removed));
-    h.insert(h.begin() + static_cast<std::ptrdiff_t>(first), fresh.begin(), fresh.end());
-    ex.erase(ex.begin() + static_cast<std::ptrdiff_t>(first),
-             ex.begin() + static_cast<std::ptrdiff_t>(first + removed));
-    ex.insert(ex.begin() + static_cast<std::ptrdiff_t>(first), fresh.size(), false);
-    assign(std::move(h));
-    exact_ = std::move(ex);
-    inexact_ = 0;
-    for (bool e : exact_) inexact_ += !e;
-  }
-
-  bool exact(std::size_t i) const { return exact_[i]; }
-  std::size_t inexact() const { return inexact_; }
-
-  // Sum of the first i heights.
-  long long prefix(std::size_t i) const {
-    long long s = 0;
-    for (std::size_t k = std::min(i, n_); k > 0; k &= k - 1) s += tree_[k];
-    return s;
-  }
-  long long total() const { return prefix(n_); }
-
-  // The line holding y (the last line for y past the end).
-  std::size_t lineAt(long long y) const {
-    if (n_ == 0) return 0;
-    std::size_t pos = 0;
-    std::size_t step = 1;
-    while (step * 2 <= n_) step *= 2;
-    for (; step > 0; step /= 2) {
-      if (pos + step <= n_ && tree_[pos + step] <= y) {
-        pos += step;
-        y -= tree_[pos];
-      }
-    }
-    return std::min(pos, n_ - 1);
-  }
-
- private:
-  static std::size_t lowbit(std::size_t k) { return k & (~k + 1); }
-  std::size_t n_ = 0;
-  std::vector<std::int32_t> tree_;
-  std::vector<bool> exact_;
-  std::size_t inexact_ = 0;
-};
 
 struct PreeditSegment {
   int start, length, kind;
