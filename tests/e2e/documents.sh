@@ -5,43 +5,18 @@
 # on disk are checked byte for byte. Screenshots of each step go to
 # BIN_DIR/../e2e-screens/documents.
 # Usage: documents.sh BIN_DIR (QUILLMARK_HOME and XDG_CONFIG_HOME set to empty folders)
+. "$(dirname "$0")/lib/common.sh"
 bin=${1:?bin dir}
 home=${QUILLMARK_HOME:?}
 config=${XDG_CONFIG_HOME:?}
 work=$(mktemp -d "${TMPDIR:-/tmp}/qmdocs.XXXXXX") || exit 1
 shots="$bin/../e2e-screens/documents"
 rm -rf "$shots" && mkdir -p "$shots"
-xvfb= app=
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  rm -rf "$work"
-}
 trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
-check() {  # check NAME COMMAND...
-  name=$1; shift
-  "$@" || fail "$name"
-}
-# waitfor SECONDS COMMAND...: retries the command every tenth of a second.
-waitfor() {
-  n=$(($1 * 10)); shift
-  while [ "$n" -gt 0 ]; do "$@" && return 0; sleep 0.1; n=$((n - 1)); done
-  return 1
-}
-windowof() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
-haswindow() { [ -n "$(windowof "$1")" ]; }
-nowindow() { [ -z "$(windowof "$1")" ]; }
 # The program's visible windows: the main window, its dialogs and open menus.
 windows() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l; }
 morewindows() { [ "$(windows)" -gt "$1" ]; }
 shot() { import -window root "$shots/$1.png"; }
-same() { cmp -s "$1" "$2"; }
-gone() {  # ended (a zombie until it is waited for)
-  s=$(ps -o stat= -p "$app" 2>/dev/null)
-  [ -z "$s" ] || [ "${s#Z}" != "$s" ]
-}
 # menu KEY...: opens a menu with the first key and presses the others, each once the
 # menu or submenu it goes to is on the screen.
 menu() {
@@ -65,11 +40,7 @@ cp "$docs/案内.html" "$work/sjis.orig"
 printf '<html>\012<body>\012<p>\033$B:#F|$NF|5-!#@2$l!#\033(B</p>\012</body>\012</html>\012<p>edited</p>\012' > "$work/jis.want"
 printf '<html>\012<body>\012<p>\272\243\306\374\244\316\306\374\265\255\241\243\300\262\244\354\241\243</p>\012</body>\012</html>\012<p>edited</p>\012' > "$work/euc.want"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-waitfor 10 test -s "$work/display" || { echo "FAIL: Xvfb did not start"; exit 1; }
-DISPLAY=:$(cat "$work/display")
-export DISPLAY
+start_xvfb
 
 "$bin/quillmark" "$docs/案内.html" "$docs/日記.html" 2>"$work/app.log" &
 app=$!

@@ -1,18 +1,11 @@
 #!/bin/sh
 # qmconv from the outside: detection, conversion both ways, and its failures.
 # Usage: qmconv.sh BIN_DIR
+. "$(dirname "$0")/lib/common.sh"
 bin=${1:?bin dir}
 qmconv="$bin/qmconv"
 work=$(mktemp -d "${TMPDIR:-/tmp}/qmconv.XXXXXX") || exit 1
-trap 'rm -rf "$work"' EXIT
-failures=0
-passed=0
-check() {  # check NAME COMMAND...: the command must succeed
-  name=$1; shift
-  if "$@"; then passed=$((passed + 1)); else echo "FAIL: $name"; failures=$((failures + 1)); fi
-}
-same() { cmp -s "$1" "$2"; }
-hex() { od -An -tx1 "$1" | tr -d ' \n'; }
+trap cleanup EXIT
 
 cd "$work" || exit 1
 # あい, ｶﾞ and ASCII in each code.

@@ -2,18 +2,12 @@
 # qmconv rtf from the outside: the file read as the editor reads it, the options, the
 # failures. The generated document itself is checked byte for byte in tests/editor.
 # Usage: qmconv_rtf.sh BIN_DIR
+. "$(dirname "$0")/lib/common.sh"
 bin=${1:?bin dir}
 qmconv="$bin/qmconv"
 data=$(cd "$(dirname "$0")/../data" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/qmconv_rtf.XXXXXX") || exit 1
-trap 'rm -rf "$work"' EXIT
-failures=0
-passed=0
-check() {  # check NAME COMMAND...: the command must succeed
-  name=$1; shift
-  if "$@"; then passed=$((passed + 1)); else echo "FAIL: $name"; failures=$((failures + 1)); fi
-}
-same() { cmp -s "$1" "$2"; }
+trap cleanup EXIT
 has() { grep -q -F -e "$2" "$1"; }
 hasnot() { ! grep -q -F -e "$2" "$1"; }
 

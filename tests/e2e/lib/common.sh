@@ -1,0 +1,45 @@
+# What the end-to-end scripts share; each sources it with
+#   . "$(dirname "$0")/lib/common.sh"
+# Not a test itself: only the scripts directly in tests/e2e are run.
+
+failures=0
+passed=0
+fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
+check() {  # check NAME COMMAND...: the command must succeed
+  name=$1; shift
+  if "$@"; then passed=$((passed + 1)); else fail "$name"; fi
+}
+same() { cmp -s "$1" "$2"; }
+# waitfor SECONDS COMMAND...: retries the command every tenth of a second.
+waitfor() {
+  n=$(($1 * 10)); shift
+  while [ "$n" -gt 0 ]; do "$@" && return 0; sleep 0.1; n=$((n - 1)); done
+  return 1
+}
+
+# The program under test ($app) and the X server ($xvfb), stopped on exit, and the
+# script's work folder ($work), removed: `trap cleanup EXIT` once $work is made.
+xvfb= app=
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+
+# A virtual X server on a display of its own, which DISPLAY then names.
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb=$!
+  waitfor 10 test -s "$work/display" || { echo "FAIL: Xvfb did not start"; exit 1; }
+  DISPLAY=:$(cat "$work/display")
+  export DISPLAY
+}
+
+# Windows by name (an extended regular expression), visible ones only.
+windowof() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+haswindow() { [ -n "$(windowof "$1")" ]; }
+nowindow() { [ -z "$(windowof "$1")" ]; }
+gone() {  # $app has ended (a zombie until it is waited for)
+  s=$(ps -o stat= -p "$app" 2>/dev/null)
+  [ -z "$s" ] || [ "${s#Z}" != "$s" ]
+}
