@@ -115,30 +115,33 @@ void THTMLMainForm::RebuildMenu(const std::string& kind) {
   else if (kind == "ShortCut") rebuildShortcuts();
 }
 
+namespace {
+// An item for each name at the top of the menu, in list order, named `prefix` and its
+// index, each going to ToolItemClick with its index as its tag.
+void addListItems(THTMLMainForm& form, QMenu* menu, const StringList& names,
+                  const QString& prefix) {
+  for (int i = names.Count() - 1; i >= 0; --i) {
+    auto* item = new QAction(platform::toQString(names[i]), menu);
+    item->setObjectName(prefix + QString::number(i));
+    item->setProperty(kTag, i);
+    form.bindClick(item, "ToolItemClick");
+    menu->insertAction(menu->actions().value(0), item);
+  }
+}
+}  // namespace
+
 void THTMLMainForm::rebuildToolMenu() {
   const StringList& titles = Program.lists.ToolTitles;
   ToolBarMItem->setVisible(titles.Count() > 0);
   while (!ToolsMenu->actions().isEmpty() && ToolsMenu->actions().front() != ToolBarMItem)
     discard(ToolsMenu, ToolsMenu->actions().front());
-  for (int i = titles.Count() - 1; i >= 0; --i) {
-    auto* item = new QAction(platform::toQString(titles[i]), ToolsMenu);
-    item->setObjectName(QStringLiteral("ToolItem%1").arg(i));
-    item->setProperty(kTag, i);
-    bindClick(item, "ToolItemClick");
-    ToolsMenu->insertAction(ToolsMenu->actions().value(0), item);
-  }
+  addListItems(*this, ToolsMenu, titles, QStringLiteral("ToolItem"));
 }
 
 void THTMLMainForm::rebuildTemplateMenu() {
   const StringList& names = Program.lists.TemplateNames;
   while (!TempMItem->actions().isEmpty()) discard(TempMItem, TempMItem->actions().front());
-  for (int i = names.Count() - 1; i >= 0; --i) {
-    auto* item = new QAction(platform::toQString(names[i]), TempMItem);
-    item->setObjectName(QStringLiteral("TemplateItem%1").arg(i));
-    item->setProperty(kTag, i);
-    bindClick(item, "ToolItemClick");
-    TempMItem->insertAction(TempMItem->actions().value(0), item);
-  }
+  addListItems(*this, TempMItem, names, QStringLiteral("TemplateItem"));
 }
 
 void THTMLMainForm::rebuildHistoryMenu() {
