@@ -93,14 +93,7 @@ shot 06-closed
 # File > 終了(&X): the remaining document is not modified, so nothing is asked.
 xdotool windowfocus "$main" 2>/dev/null
 menu alt+f x
-if waitfor 10 gone; then
-  wait "$app"
-  rc=$?
-  app=
-  check "exit status 0" test "$rc" -eq 0
-else
-  fail "File > Exit ends the program"
-fi
+check_exit
 
 check "the JIS copy, LF line ends" same "$docs/converted.html" "$work/jis.want"
 check "the EUC document, saved in EUC with LF line ends" same "$docs/日記.html" "$work/euc.want"

@@ -47,14 +47,7 @@ sleep 0.3
 xdotool key alt+f
 sleep 0.4
 xdotool key x
-if waitfor 10 gone; then
-  wait "$app"
-  rc=$?
-  app=
-  check "exit status 0" test "$rc" -eq 0
-else
-  check "File > Exit ends the program" false
-fi
+check_exit
 ini="$config/Ardenvale/Quillmark.ini"
 check "placement written on closing" grep -q '^Top=30' "$ini"
 check "placement written on closing" grep -q '^left=40' "$ini"

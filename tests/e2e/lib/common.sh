@@ -43,3 +43,14 @@ gone() {  # $app has ended (a zombie until it is waited for)
   s=$(ps -o stat= -p "$app" 2>/dev/null)
   [ -z "$s" ] || [ "${s#Z}" != "$s" ]
 }
+# After File > Exit: $app ends within ten seconds, with status 0.
+check_exit() {
+  if waitfor 10 gone; then
+    wait "$app"
+    rc=$?
+    app=
+    check "exit status 0" test "$rc" -eq 0
+  else
+    fail "File > Exit ends the program"
+  fi
+}
