@@ -6,17 +6,19 @@
 
 namespace platform {
 
-std::vector<std::size_t> pieceEnds(std::string_view line, std::size_t from, std::size_t to) {
+std::vector<std::size_t> pieceEnds(std::string_view line, std::size_t from, std::size_t to,
+                                   std::size_t pieceLimit) {
+  pieceLimit = std::max<std::size_t>(pieceLimit, 2);
   to = std::min(to, line.size());
   std::vector<std::size_t> ends;
   std::size_t b = from;
   while (b < to) {
-    if (to - b <= kPieceLimit) {
+    if (to - b <= pieceLimit) {
       ends.push_back(to);
       break;
     }
     // A cut in the first half would leave short pieces behind: look only in the second.
-    const std::size_t limit = b + kPieceLimit, half = b + kPieceLimit / 2;
+    const std::size_t limit = b + pieceLimit, half = b + pieceLimit / 2;
     std::size_t afterSpace = 0, afterWide = 0, any = 0;
     for (std::size_t i = b; i < to;) {
       std::size_t n = sjisCharLength(line, i);
@@ -29,7 +31,7 @@ std::vector<std::size_t> pieceEnds(std::string_view line, std::size_t from, std:
       else if (n == 2) afterWide = i;  // Japanese text breaks between any two characters
     }
     std::size_t cut = afterSpace ? afterSpace : afterWide ? afterWide : any;
-    if (cut <= b) cut = b + sjisCharLength(line, b);  // cannot happen with limit >= 2
+    if (cut <= b) cut = b + sjisCharLength(line, b);  // cannot happen with a limit of 2
     ends.push_back(cut);
     b = cut;
   }

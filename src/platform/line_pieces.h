@@ -9,12 +9,16 @@
 
 namespace platform {
 
-constexpr std::size_t kPieceLimit = 1024;  // bytes of one piece at most
-constexpr std::size_t kLongLine = 4096;    // longer lines are laid out in pieces
+constexpr std::size_t kLongLine = 4096;  // longer lines are laid out in pieces
+// Bytes of one piece at most: side by side the cuts do not show, so pieces are small;
+// with word wrap every cut ends a row, so they are larger there.
+constexpr std::size_t kPieceLimit = 1024;
+constexpr std::size_t kWrappedPieceLimit = 2048;
 
 // The ends of the pieces that line[from, to) is cut into (from must be a character
-// boundary): ascending, each piece non-empty and at most kPieceLimit bytes, the last end
-// being `to`. Empty for an empty range.
-std::vector<std::size_t> pieceEnds(std::string_view line, std::size_t from, std::size_t to);
+// boundary): ascending, each piece non-empty and at most `limit` bytes (at least 2), the
+// last end being `to`. Empty for an empty range.
+std::vector<std::size_t> pieceEnds(std::string_view line, std::size_t from, std::size_t to,
+                                   std::size_t limit = kPieceLimit);
 
 }  // namespace platform

@@ -42,20 +42,21 @@ TEST(LinePieces, PiecesAreBoundedAndEndOnCharacters) {
       {"markup", times("<a href=\"x\">" + kAa + kAa + "</a> ", 600), 0},
       {"broken bytes", times(std::string("\x81\x7F", 2) + kAa + "\xFC", 2000), 0},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::vector<std::size_t> ends = pieceEnds(c.text, c.from, c.text.size());
-    std::set<std::size_t> ok = boundariesFrom(c.text, c.from);
-    ASSERT_FALSE(ends.empty());
-    EXPECT_EQ(ends.back(), c.text.size());
-    std::size_t b = c.from;
-    for (std::size_t e : ends) {
-      EXPECT_GT(e, b);
-      EXPECT_LE(e - b, kPieceLimit);
-      EXPECT_TRUE(ok.count(e)) << "cut inside a character at " << e;
-      b = e;
+  for (const Case& c : cases)
+    for (std::size_t limit : {kPieceLimit, platform::kWrappedPieceLimit, std::size_t{2}}) {
+      SCOPED_TRACE(std::string(c.name) + ", limit " + std::to_string(limit));
+      std::vector<std::size_t> ends = pieceEnds(c.text, c.from, c.text.size(), limit);
+      std::set<std::size_t> ok = boundariesFrom(c.text, c.from);
+      ASSERT_FALSE(ends.empty());
+      EXPECT_EQ(ends.back(), c.text.size());
+      std::size_t b = c.from;
+      for (std::size_t e : ends) {
+        EXPECT_GT(e, b);
+        EXPECT_LE(e - b, limit);
+        EXPECT_TRUE(ok.count(e)) << "cut inside a character at " << e;
+        b = e;
+      }
     }
-  }
 }
 
 TEST(LinePieces, CutsPreferSpacesAndTagEndsNearTheLimit) {

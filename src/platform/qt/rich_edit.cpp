@@ -237,6 +237,8 @@ struct RichEdit::View {
     setHeight(line, l.height, allExact(l));
   }
 
+  std::size_t pieceLimit() const { return w.wordWrap_ ? kWrappedPieceLimit : kPieceLimit; }
+
   Piece estimatedPiece(std::size_t begin, std::size_t end) const {
     Piece p;
     p.begin = begin;
@@ -250,7 +252,7 @@ struct RichEdit::View {
   void cutLine(Line& l, std::size_t line) {
     std::string_view t = w.model_.lineText(line);
     std::size_t b = 0;
-    for (std::size_t e : pieceEnds(t, 0, t.size())) {
+    for (std::size_t e : pieceEnds(t, 0, t.size(), pieceLimit())) {
       l.pieces.push_back(estimatedPiece(b, e));
       b = e;
     }
@@ -371,23 +373,32 @@ struct RichEdit::View {
     // characters differently: take in pieces until a cut is a boundary again.
     while (k1 + 1 < l.pieces.size() && !m.isBoundary(m.lineStart(line) + newEnd(k1))) ++k1;
     std::size_t to = newEnd(k1);
-    Piece before = estimatedPiece(0, 0);
-    bool one = k0 == k1;
-    if (one) {
-      before.width = l.pieces[k0].width;
-      before.height = l.pieces[k0].height;
+    // The new pieces share the old ones' size by their bytes until they are measured,
+    // so that what follows them stays in place meanwhile.
+    qreal oldWidth = 0;
+    long long oldHeight = 0;
+    std::size_t oldBytes = 0;
+    for (std::size_t k = k0; k <= k1; ++k) {
+      oldWidth += l.pieces[k].width;
+      oldHeight += l.pieces[k].height;
+      oldBytes += l.pieces[k].end - l.pieces[k].begin;
+      dropShape(l, l.pieces[k]);
     }
-    for (std::size_t k = k0; k <= k1; ++k) dropShape(l, l.pieces[k]);
     std::vector<Piece> fresh;
     std::size_t b = from;
-    for (std::size_t e : pieceEnds(t, from, to)) {
-      fresh.push_back(estimatedPiece(b, e));
+    for (std::size_t e : pieceEnds(t, from, to, pieceLimit())) {
+      Piece p = estimatedPiece(b, e);
+      if (oldBytes > 0) {
+        double share = static_cast<double>(e - b) / static_cast<double>(oldBytes);
+        p.width = oldWidth * share;
+        if (w.wordWrap_) p.height = std::max(1, static_cast<int>(std::llround(oldHeight * share)));
+      }
+      fresh.push_back(std::move(p));
       b = e;
     }
-    // A piece that stays one piece keeps its old size until it is measured.
-    if (one && fresh.size() == 1) {
-      fresh[0].width = before.width;
-      fresh[0].height = before.height;
+    if (fresh.size() == 1 && oldBytes > 0) {
+      fresh[0].width = oldWidth;
+      if (w.wordWrap_) fresh[0].height = static_cast<int>(oldHeight);
     }
     for (std::size_t k = k1 + 1; k < l.pieces.size(); ++k) {
       l.pieces[k].begin = static_cast<std::size_t>(static_cast<long long>(l.pieces[k].begin) + delta);
@@ -1268,50 +1279,75 @@ void RichEdit::paintEvent(QPaintEvent* event) {
           drawn.push_back(k);
         }
       }
-      std::uint64_t shown = 0;
-      for (std::size_t k : drawn) {
+      std::size_t selA = 0, selB = 0;
+      bool breakSel = false;
+      if (showSelection && selS <= le && selE > ls) {
+        selA = std::max(selS, ls) - ls;
+        selB = std::min(selE, le) - ls;
+        breakSel = le < model_.size() && selE > le && line + 1 < model_.lineCount();
+      }
+      // What a slot shows of piece k: its layout, and where in the slot it stands.
+      auto signature = [&](std::uint64_t h, std::size_t k, bool placed) {
         const View::Piece& p = l.pieces[k];
         std::uint64_t serial = p.shaped ? p.shaped->serial : 0;
-        for (std::uint64_t part : {std::uint64_t(k), serial, std::uint64_t(p.y), std::uint64_t(std::llround(p.x * 64))})
-          shown = (shown ^ part) * 0x100000001B3ull;
-      }
-      View::Slot want{line, y, l.height, shown, 0, 0, false};
-      if (showSelection && selS <= le && selE > ls) {
-        want.selA = std::max(selS, ls) - ls;
-        want.selB = std::min(selE, le) - ls;
-        want.breakSel = le < model_.size() && selE > le && line + 1 < model_.lineCount();
-      }
-      if (index >= v.rows.size() || !(v.rows[index] == want)) {
-        cp.fillRect(QRect(0, y, viewW, l.height), base);
-        for (std::size_t k : drawn) {
-          View::Shaped& s = v.shaped(l, line, k);
-          const View::Piece& p = l.pieces[k];
-          QList<QTextLayout::FormatRange> sel;
-          std::size_t a = std::max(want.selA, p.begin), b = std::min(want.selB, p.end);
-          if (b > a) {
-            QTextLayout::FormatRange r;
-            r.start = View::indexOf(s, a - p.begin);
-            r.length = View::indexOf(s, b - p.begin) - r.start;
-            r.format.setBackground(highlight);
-            r.format.setForeground(highlighted);
-            sel.append(r);
-          }
-          QPointF at(kMarginX - xOff + p.x, y + p.y);
-          s.layout.draw(&cp, at, sel);
-          // A selected line break shows as a small block after the line's text.
-          if (want.breakSel && k + 1 == n) {
-            QTextLine last = s.layout.lineAt(s.layout.lineCount() - 1);
-            cp.fillRect(QRectF(at.x() + last.naturalTextWidth(), at.y() + last.y(), v.byteWidth,
-                               last.height()),
-                        highlight);
-          }
+        std::uint64_t parts[] = {k, serial, placed ? std::uint64_t(p.y) : 0,
+                                 placed ? std::uint64_t(std::llround(p.x * 64)) : 0};
+        for (std::uint64_t part : parts) h = (h ^ part) * 0x100000001B3ull;
+        return h;
+      };
+      auto drawPiece = [&](std::size_t k, const View::Slot& want) {
+        View::Shaped& s = v.shaped(l, line, k);
+        const View::Piece& p = l.pieces[k];
+        QList<QTextLayout::FormatRange> sel;
+        std::size_t a = std::max(want.selA, p.begin), b = std::min(want.selB, p.end);
+        if (b > a) {
+          QTextLayout::FormatRange r;
+          r.start = View::indexOf(s, a - p.begin);
+          r.length = View::indexOf(s, b - p.begin) - r.start;
+          r.format.setBackground(highlight);
+          r.format.setForeground(highlighted);
+          sel.append(r);
         }
-        if (index >= v.rows.size()) v.rows.resize(index + 1);
-        v.rows[index] = want;
+        QPointF at(kMarginX - xOff + p.x, y + p.y);
+        s.layout.draw(&cp, at, sel);
+        // A selected line break shows as a small block after the line's text.
+        if (want.breakSel && k + 1 == n) {
+          QTextLine last = s.layout.lineAt(s.layout.lineCount() - 1);
+          cp.fillRect(QRectF(at.x() + last.naturalTextWidth(), at.y() + last.y(), v.byteWidth, last.height()),
+                      highlight);
+        }
+      };
+      auto changed = [&](const View::Slot& want) {
+        bool differs = index >= v.rows.size() || !(v.rows[index] == want);
+        if (differs) {
+          cp.fillRect(QRect(0, want.y, viewW, want.height), base);
+          if (index >= v.rows.size()) v.rows.resize(index + 1);
+          v.rows[index] = want;
+        }
+        ++index;
+        return differs;
+      };
+      if (wordWrap_ && n > 1) {
+        // The pieces of a long wrapped line lie one below the other: each is a row of
+        // the canvas of its own, so that typing redraws one piece.
+        for (std::size_t k : drawn) {
+          const View::Piece& p = l.pieces[k];
+          View::Slot want{line, y + p.y, p.height, signature(0, k, false), 0, 0, breakSel && k + 1 == n};
+          if (std::max(selA, p.begin) < std::min(selB, p.end)) {
+            want.selA = std::max(selA, p.begin);
+            want.selB = std::min(selB, p.end);
+          }
+          if (changed(want)) drawPiece(k, want);
+        }
+      } else {
+        std::uint64_t shown = 0;
+        for (std::size_t k : drawn) shown = signature(shown, k, true);
+        View::Slot want{line, y, l.height, shown, selA, selB, breakSel};
+        if (changed(want))
+          for (std::size_t k : drawn) drawPiece(k, want);
       }
       y += l.height;
       ++line;
-      ++index;
     }
     if (v.rows.size() != index || v.canvasTail != y) {
       if (y < viewH) cp.fillRect(QRect(0, y, viewW, viewH - y), base);

@@ -680,8 +680,9 @@ std::string longLine(std::size_t bytes) {
   return t;
 }
 
-std::vector<std::size_t> cutsOf(std::string_view line) {
-  std::vector<std::size_t> cuts = platform::pieceEnds(line, 0, line.size());
+std::vector<std::size_t> cutsOf(std::string_view line, bool wrap) {
+  std::vector<std::size_t> cuts = platform::pieceEnds(
+      line, 0, line.size(), wrap ? platform::kWrappedPieceLimit : platform::kPieceLimit);
   cuts.pop_back();
   return cuts;
 }
@@ -693,7 +694,7 @@ struct LongLine : Edit {
   std::vector<std::size_t> samples() {
     const platform::RichTextModel& m = edit.model();
     std::string line(m.lineText(0));
-    std::vector<std::size_t> cuts = cutsOf(line);
+    std::vector<std::size_t> cuts = cutsOf(line, edit.wordWrap());
     std::vector<std::size_t> s{0};
     for (std::size_t i = 0; i < std::min<std::size_t>(cuts.size(), 3); ++i)
       for (std::size_t p : {m.prevChar(cuts[i]), cuts[i], m.nextChar(cuts[i])}) s.push_back(p);
@@ -818,7 +819,7 @@ TEST_F(LongLine, TextIsDrawnWhereItsPositionsAre) {
     EXPECT_LE(red.bottom(), caret.bottom());
 
     // A selection across a cut is highlighted on both sides of it.
-    std::size_t cut = cutsOf(edit.model().lineText(0))[6];
+    std::size_t cut = cutsOf(edit.model().lineText(0), edit.wordWrap())[6];
     edit.setSelStart(cut - 10);
     edit.select(cut - 10, 20);
     QPoint from = edit.pointOfPosition(cut - 10), mid = edit.pointOfPosition(cut),
@@ -832,11 +833,38 @@ TEST_F(LongLine, TextIsDrawnWhereItsPositionsAre) {
   }
 }
 
+// Typing repaints only what changed: the result is what a full repaint shows.
+TEST_F(LongLine, TypingRepaintsWhatChanged) {
+  for (bool wrap : {false, true}) {
+    SCOPED_TRACE(wrap ? "wrap" : "no wrap");
+    edit.setWordWrap(wrap);
+    std::string line = longLine(20000);
+    edit.setText(line + "\r\nnext");
+    std::size_t cut = cutsOf(line, wrap)[3];
+    edit.setSelStart(cut - 40);
+    // The caret's row from the bottom edge to the middle, so that typing does not scroll.
+    QScrollBar* v = edit.verticalScrollBar();
+    v->setValue(v->value() + edit.viewport()->height() / 2);
+    edit.viewport()->grab();
+    for (int i = 0; i < 70; ++i) key('X', Qt::NoModifier, "X");  // a row more, with wrap
+    edit.viewport()->grab();
+    edit.select(edit.caretPosition() - 1, 1);
+    edit.replaceSelection("Y");  // the same rows, one letter other
+    QImage typed = edit.viewport()->grab().toImage();
+    // Another palette key makes the control paint every row afresh.
+    QPalette p = edit.palette();
+    p.setColor(QPalette::Window, p.color(QPalette::Window).darker(101));
+    edit.setPalette(p);
+    QImage fresh = edit.viewport()->grab().toImage();
+    EXPECT_TRUE(typed == fresh);
+  }
+}
+
 TEST_F(LongLine, HomeAndEndWithWordWrapStopAtTheCuts) {
   edit.setWordWrap(true);
   std::string line = longLine(12000);
   edit.setText(line);
-  std::size_t cut = cutsOf(line)[2];
+  std::size_t cut = cutsOf(line, edit.wordWrap())[2];
   // Where a piece begins, so does a row.
   edit.setSelStart(cut);
   key(Qt::Key_Home);
