@@ -329,6 +329,15 @@ RichTextModel::LineSpan RichTextModel::lineSpan(std::size_t line) const {
   return {std::string_view(buf_.data() + at, e - s), styles_.data() + at};
 }
 
+RichTextModel::LineSpan RichTextModel::span(std::size_t pos, std::size_t len) const {
+  pos = std::min(pos, size_);
+  len = std::min(len, size_ - pos);
+  std::size_t end = pos + len;
+  if (gapStart_ > pos && gapStart_ < end) moveGap(gapStart_ - pos <= end - gapStart_ ? pos : end);
+  std::size_t at = pos < gapStart_ ? pos : pos + gapLength_;
+  return {std::string_view(buf_.data() + at, len), styles_.data() + at};
+}
+
 std::size_t RichTextModel::charLengthAt(std::size_t i) const {
   return (isSjisLead(byteAt(i)) && i + 1 < size_ && isSjisTrail(byteAt(i + 1))) ? 2 : 1;
 }

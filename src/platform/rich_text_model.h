@@ -114,6 +114,9 @@ class RichTextModel {
     const StyleIndex* styles;
   };
   LineSpan lineSpan(std::size_t line) const;
+  // Bytes [pos, pos + len) and their styles in one piece: the gap moves only when it lies
+  // inside, to the nearer end, so that a piece of a long line costs its own length.
+  LineSpan span(std::size_t pos, std::size_t len) const;
   std::string_view lineText(std::size_t line) const { return lineSpan(line).text; }
 
   // Character boundaries. prev/next step over one character (CR LF counts as one);

@@ -364,7 +364,6 @@ struct RichEdit::View {
     // Pieces [k0, k1] take the edit: those holding removed bytes, or the one at `at`.
     std::size_t k0 = pieceAt(l, at, false);
     std::size_t k1 = removed == 0 ? k0 : pieceAt(l, at + removed - 1, false);
-    std::string_view t = m.lineText(line);
     std::size_t from = l.pieces[k0].begin;
     auto newEnd = [&](std::size_t k) {
       return static_cast<std::size_t>(static_cast<long long>(l.pieces[k].end) + delta);
@@ -386,7 +385,9 @@ struct RichEdit::View {
     }
     std::vector<Piece> fresh;
     std::size_t b = from;
-    for (std::size_t e : pieceEnds(t, from, to, pieceLimit())) {
+    std::string_view region = m.span(m.lineStart(line) + from, to - from).text;
+    for (std::size_t cut : pieceEnds(region, 0, region.size(), pieceLimit())) {
+      std::size_t e = from + cut;
       Piece p = estimatedPiece(b, e);
       if (oldBytes > 0) {
         double share = static_cast<double>(e - b) / static_cast<double>(oldBytes);
@@ -506,9 +507,9 @@ struct RichEdit::View {
     sh.serial = nextSerial++;
     ensureStyles();
     std::size_t start = m.lineStart(line);
-    RichTextModel::LineSpan span = m.lineSpan(line);
-    std::string_view bytes = span.text;
     std::size_t first = piece.begin, len = piece.end - piece.begin;
+    RichTextModel::LineSpan span = m.span(start + first, len);
+    std::string_view bytes = span.text;
     QString s;
     s.reserve(static_cast<qsizetype>(len));
     sh.map.assign(len + 1, 0);
@@ -521,7 +522,7 @@ struct RichEdit::View {
         sh.preeditLength = static_cast<int>(w.preedit_.size());
         s.append(w.preedit_);
       }
-      SjisChar ch = decodeSjisChar(bytes, first + b);
+      SjisChar ch = decodeSjisChar(bytes, b);
       sh.map[b] = static_cast<int>(s.size());
       if (ch.bytes == 2) sh.map[b + 1] = static_cast<int>(s.size());
       s.append(QChar(ch.valid ? ch.unit : char16_t(0xFFFD)));
@@ -536,8 +537,8 @@ struct RichEdit::View {
 
     // The line's first style gives the layout its font, so that the runs of a coloured
     // line carry only their colours: one font makes shaping much cheaper.
-    const RichTextModel::StyleIndex* st = span.styles + first;
-    RichTextModel::StyleIndex baseStyle = w.plainText_ || bytes.empty() ? 0 : span.styles[0];
+    const RichTextModel::StyleIndex* st = span.styles;
+    RichTextModel::StyleIndex baseStyle = w.plainText_ || l.length == 0 ? 0 : m.styleAt(start);
     const QFont& baseFont = styleFonts[baseStyle];
     QList<QTextLayout::FormatRange> formats;
     if (!w.plainText_) {
