@@ -17,20 +17,27 @@ std::vector<std::size_t> pieceEnds(std::string_view line, std::size_t from, std:
       ends.push_back(to);
       break;
     }
-    // A cut in the first half would leave short pieces behind: look only in the second.
-    const std::size_t limit = b + pieceLimit, half = b + pieceLimit / 2;
-    std::size_t afterSpace = 0, afterWide = 0, any = 0;
+    // Cut where both this piece and what is left get at least half a piece: cuts close
+    // together would make short rows with word wrap.
+    const std::size_t rest = to - b;
+    std::size_t low = b + pieceLimit / 2, high = b + pieceLimit;
+    if (rest < 2 * pieceLimit) {
+      low = std::max(low, to - pieceLimit);
+      high = std::min(high, to - pieceLimit / 2);
+    }
+    std::size_t afterSpace = 0, afterWide = 0, inWindow = 0, any = 0;
     for (std::size_t i = b; i < to;) {
       std::size_t n = sjisCharLength(line, i);
-      if (i + n > limit) break;
+      if (i + n > b + pieceLimit) break;
       unsigned char c = static_cast<unsigned char>(line[i]);
       i += n;
       any = i;
-      if (i < half) continue;
+      if (i < low || i > high) continue;
+      inWindow = i;
       if (n == 1 && (c == ' ' || c == '\t' || c == '>')) afterSpace = i;
       else if (n == 2) afterWide = i;  // Japanese text breaks between any two characters
     }
-    std::size_t cut = afterSpace ? afterSpace : afterWide ? afterWide : any;
+    std::size_t cut = afterSpace ? afterSpace : afterWide ? afterWide : inWindow ? inWindow : any;
     if (cut <= b) cut = b + sjisCharLength(line, b);  // cannot happen with a limit of 2
     ends.push_back(cut);
     b = cut;

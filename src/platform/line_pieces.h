@@ -16,8 +16,9 @@ constexpr std::size_t kPieceLimit = 1024;
 constexpr std::size_t kWrappedPieceLimit = 2048;
 
 // The ends of the pieces that line[from, to) is cut into (from must be a character
-// boundary): ascending, each piece non-empty and at most `limit` bytes (at least 2), the
-// last end being `to`. Empty for an empty range.
+// boundary): ascending, each piece non-empty and at most `limit` bytes (at least 2), and
+// at least half that where the range allows it; the last end is `to`. Empty for an empty
+// range.
 std::vector<std::size_t> pieceEnds(std::string_view line, std::size_t from, std::size_t to,
                                    std::size_t limit = kPieceLimit);
 

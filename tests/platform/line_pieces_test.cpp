@@ -83,6 +83,19 @@ TEST(LinePieces, CutsPreferSpacesAndTagEndsNearTheLimit) {
   }
 }
 
+TEST(LinePieces, NoPieceIsShortWhereTheRangeAllowsLongerOnes) {
+  for (std::size_t size : {kPieceLimit + 1, kPieceLimit + 300, 2 * kPieceLimit + 1, std::size_t{5000}})
+    for (std::string text : {std::string(size, 'x'), times("ab ", size / 3 + 1).substr(0, size)}) {
+      SCOPED_TRACE(std::to_string(size) + " " + text.substr(0, 3));
+      std::vector<std::size_t> ends = pieceEnds(text, 0, text.size());
+      std::size_t b = 0;
+      for (std::size_t e : ends) {
+        EXPECT_GE(e - b, kPieceLimit / 2 - 2) << "piece ending at " << e;
+        b = e;
+      }
+    }
+}
+
 TEST(LinePieces, ShortAndEmptyRanges) {
   std::string t(5000, 'x');
   EXPECT_EQ(pieceEnds(t, 0, kPieceLimit), std::vector<std::size_t>{kPieceLimit});

@@ -368,6 +368,15 @@ struct RichEdit::View {
     auto newEnd = [&](std::size_t k) {
       return static_cast<std::size_t>(static_cast<long long>(l.pieces[k].end) + delta);
     };
+    // What the edit leaves short takes in a neighbour, so that cuts stay apart.
+    if (newEnd(k1) - from < pieceLimit() / 2) {
+      if (k1 + 1 < l.pieces.size()) {
+        ++k1;
+      } else if (k0 > 0) {
+        --k0;
+        from = l.pieces[k0].begin;
+      }
+    }
     // A byte that forms no character can make the text after the edit divide into
     // characters differently: take in pieces until a cut is a boundary again.
     while (k1 + 1 < l.pieces.size() && !m.isBoundary(m.lineStart(line) + newEnd(k1))) ++k1;
