@@ -125,11 +125,13 @@ struct Stroke {
 constexpr Stroke kLetter{Qt::Key_A, "a", 1};
 constexpr Stroke kEnter{Qt::Key_Return, "\r", 2};
 
-// One key typed, then the repaint.
+// One key typed, then the repaint and what else the key left for the event loop: left
+// waiting, such events pile up and slow every later one.
 void typeOne(editor::THtmlREdit& e, const Stroke& s = kLetter) {
   QKeyEvent press(QEvent::KeyPress, s.key, Qt::NoModifier, QString::fromLatin1(s.text));
   QApplication::sendEvent(&e, &press);
   e.viewport()->repaint();
+  QApplication::processEvents();
 }
 
 // Both documents are typed into on the same line of the same page with the same lines
@@ -165,6 +167,11 @@ struct Typing {
   Stroke stroke;
   std::size_t start = 0;
   Typing(std::size_t size, const Stroke& s) : stroke(s) {
+    // No scroll bars: their repaint after Enter is Qt's, and it differs with the size
+    // of the handle (large over 1 KiB, the least over 1 MiB) and with whether a line
+    // wider than the view shows the horizontal one (only the 1 MiB document has one).
+    o.edit.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    o.edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     o.load(pages(size - 64));
     placeOnTypedLine(o.edit);
     start = o.edit.selStart();
@@ -201,21 +208,33 @@ void BM_Enter(benchmark::State& state) { keystrokes(state, kEnter); }
 BENCHMARK(BM_Keystroke)->Arg(1024)->Arg(kMiB)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Enter)->Arg(1024)->Arg(kMiB)->Unit(benchmark::kMicrosecond);
 
-// Median time of a keystroke with its repaint, in milliseconds.
-double keystroke(std::size_t size, const Stroke& stroke = kLetter) {
-  Typing t(size, stroke);
-  const std::size_t before = t.o.edit.textLength();
-  std::vector<double> times;
+// Median times of a keystroke with its repaint in the 1 MiB and the 1 KiB document, in
+// milliseconds. Bursts in the two alternate, so that the load of a shared machine, which
+// drifts, weighs on both alike.
+struct Medians {
+  double big, small;
+};
+Medians keystrokes(const Stroke& stroke) {
+  Typing big(kMiB, stroke), small(1024, stroke);
+  std::vector<double> times[2];
   for (int burst = 0; burst < 300; ++burst) {
-    for (int i = 0; i < kBurst; ++i) times.push_back(millis([&] { t.type(); }));
-    if (t.o.edit.textLength() != before + kBurst * stroke.bytes) {
-      std::cerr << "keystrokes did not reach the text\n";
-      std::exit(1);
+    int which = 0;
+    for (Typing* t : {&big, &small}) {
+      const std::size_t before = t->o.edit.textLength();
+      for (int i = 0; i < kBurst; ++i) times[which].push_back(millis([&] { t->type(); }));
+      if (t->o.edit.textLength() != before + kBurst * stroke.bytes) {
+        std::cerr << "keystrokes did not reach the text\n";
+        std::exit(1);
+      }
+      t->takeBack();
+      ++which;
     }
-    t.takeBack();
   }
-  std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-  return times[times.size() / 2];
+  auto median = [](std::vector<double>& v) {
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+  };
+  return {median(times[0]), median(times[1])};
 }
 
 std::size_t heapInUse() {
@@ -264,14 +283,12 @@ int main(int argc, char** argv) {
               static_cast<long long>(textQ.size()));
   std::printf("BENCH colouring_set_colored_text ratio=%.3f ours=%.1f peer=%.1f\n",
               oursMs / peerMs, oursMs, peerMs);
-  double big = keystroke(kMiB), small = keystroke(1024);
   // Here the peer is our own control holding 1 KiB: the cost must not grow with the text.
+  Medians letter = keystrokes(kLetter), enter = keystrokes(kEnter);
   std::printf("BENCH colouring_keystroke_1MiB_vs_1KiB ratio=%.3f ours=%.3f peer=%.3f\n",
-              big / small, big, small);
-  big = keystroke(kMiB, kEnter);
-  small = keystroke(1024, kEnter);
+              letter.big / letter.small, letter.big, letter.small);
   std::printf("BENCH colouring_enter_1MiB_vs_1KiB ratio=%.3f ours=%.3f peer=%.3f\n",
-              big / small, big, small);
+              enter.big / enter.small, enter.big, enter.small);
   std::printf("memory after loading, per document byte: ours %.2f, peer %.2f\n", oursPerByte,
               peerPerByte);
   std::printf("BENCH colouring_memory_per_byte ratio=%.3f ours=%.2f peer=%.2f\n",
