@@ -32,8 +32,7 @@ std::string replaceExtension(const std::string& path, const std::string& extensi
 platform::Error ioFailure(const text::IoError& e) {
   std::string path = platform::utf8ToSjis(e.path());
   std::string reason = platform::utf8ToSjis(e.osText());
-  return platform::Error(path + (e.writing() ? sj(" に書き込めません: ") : sj(" を読み込めません: ")) +
-                         reason);
+  return platform::Error(path + sj(" を読み込めません: ") + reason);
 }
 
 }  // namespace
@@ -103,11 +102,7 @@ void WriteDocumentFile(const std::string& path, std::string_view editorText, Wri
   text::TLightStrings lines;
   lines.SetText(editorText);
   text::ConvertKanjiCode(lines, text::kcShiftJIS, form.code);
-  try {
-    lines.SaveToFile(platform::toOsPath(path), form.lfOnly ? "\n" : "\r\n");
-  } catch (const text::IoError& e) {
-    throw ioFailure(e);
-  }
+  platform::SaveToFile(lines, platform::toOsPath(path), form.lfOnly ? "\n" : "\r\n");
 }
 
 void CheckDocumentSize(const std::string& path) {

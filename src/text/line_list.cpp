@@ -13,7 +13,6 @@
 #include <cstring>
 #include <new>
 #include <utility>
-#include <vector>
 
 #include "text/scan.h"
 
@@ -65,29 +64,15 @@ void adviseHugePages(void* p, std::size_t bytes) {
   auto end = (reinterpret_cast<std::uintptr_t>(p) + bytes) & ~(kHuge - 1);
   if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 }
-
-int writeAll(int fd, const char* p, std::size_t n) {
-  while (n > 0) {
-    ssize_t done = ::write(fd, p, n);
-    if (done < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    p += done;
-    n -= static_cast<std::size_t>(done);
-  }
-  return 0;
-}
 }  // namespace
 
 IndexError::IndexError() : std::out_of_range(kIndexErrorMessage) {}
 
-IoError::IoError(std::string path, int errorCode, bool writing)
+IoError::IoError(std::string path, int errorCode)
     : std::runtime_error(path + ": " + systemErrorText(errorCode)),
       path_(std::move(path)),
       errorCode_(errorCode),
-      osText_(systemErrorText(errorCode)),
-      writing_(writing) {}
+      osText_(systemErrorText(errorCode)) {}
 
 std::string systemErrorText(int errorCode) {
   char buf[256] = {};
@@ -288,6 +273,36 @@ std::string TLightStrings::JoinLines(std::string_view lineEnd) const {
   return out;
 }
 
+void TLightStrings::JoinLinesInPieces(std::string_view lineEnd,
+                                      const std::function<void(std::string_view)>& piece) const {
+  if (lineEnd == "\r\n") {
+    // The arena is the joined text as it stands.
+    if (arenaUsed() > 0) piece({arena_.data(), arenaUsed()});
+    return;
+  }
+  char buf[kFileBuffer];
+  std::size_t used = 0;
+  auto put = [&](const char* p, std::size_t n) {
+    if (used + n > sizeof buf) {
+      if (used > 0) piece({buf, used});
+      used = 0;
+      if (n > sizeof buf) {
+        piece({p, n});
+        return;
+      }
+    }
+    std::memcpy(buf + used, p, n);
+    used += n;
+  };
+  std::size_t start = 0;
+  for (int i = 0; i < count_; ++i) {
+    put(arena_.data() + start, this->lineEnd(i) - start);
+    put(lineEnd.data(), lineEnd.size());
+    start = ends_[i];
+  }
+  if (used > 0) piece({buf, used});
+}
+
 std::string TLightStrings::GetText() const { return std::string(arena_.data(), arenaUsed()); }
 
 std::string_view TLightStrings::PaddedText(std::size_t zeroPadding) {
@@ -423,7 +438,7 @@ void TLightStrings::SetCommaText(std::string_view text) {
 void TLightStrings::LoadFromFile(const std::string& path) {
   Clear();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw IoError(path, errno, false);
+  if (fd < 0) throw IoError(path, errno);
   FileCloser closer(fd);
   struct stat st;
   std::size_t size = 0;
@@ -443,7 +458,7 @@ void TLightStrings::LoadFromFile(const std::string& path) {
       int err = errno;
       arena_.setSize(arenaUsed());  // the unfinished line is not kept
       closer.close();
-      throw IoError(path, err, false);
+      throw IoError(path, err);
     }
     if (got == 0) break;
     std::size_t n = static_cast<std::size_t>(got);
@@ -485,103 +500,8 @@ void TLightStrings::LoadFromFile(const std::string& path) {
     appendLineEnd();
     addEnd(arena_.size());
   }
-  if (int err = closer.close()) throw IoError(path, err, false);
+  if (int err = closer.close()) throw IoError(path, err);
   SetCapacity(count_);
-}
-
-void TLightStrings::SaveToFile(const std::string& path, std::string_view lineEnd) const {
-  // The new text goes to a temporary file beside the target, which replaces it only
-  // once complete. A link is followed, so that the file it names is the one replaced.
-  std::string target = path;
-  struct stat st;
-  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    if (char* real = ::realpath(path.c_str(), nullptr)) {
-      target = real;
-      std::free(real);
-    }
-  }
-  bool exists = ::stat(target.c_str(), &st) == 0;
-  // A pipe, a terminal or a device is written into: a file put in its place would
-  // destroy it. A folder fails as it is opened. So is a file with other names, which
-  // would keep the old text, and another's file, which would become ours.
-  bool direct = exists && (!S_ISREG(st.st_mode) || st.st_nlink > 1 ||
-                           (st.st_uid != ::geteuid() && ::geteuid() != 0));
-  if (exists && !direct) {
-    // Replacing would get round a file's refusal to be written; truncating would not.
-    int probe = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-    if (probe < 0) throw IoError(path, errno, true);
-    ::close(probe);
-  }
-  std::vector<char> tmp(target.begin(), target.end());
-  const char suffix[] = ".qmXXXXXX";
-  tmp.insert(tmp.end(), suffix, suffix + sizeof suffix);
-  int fd = -1;
-  if (!direct) {
-    fd = ::mkstemp(tmp.data());
-    // A folder we may not add files to can still hold a file we may overwrite, and a
-    // name may leave no room for a temporary one beside it.
-    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == ENAMETOOLONG)) direct = true;
-  }
-  if (direct) fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
-  if (fd < 0) throw IoError(path, errno, true);
-  FileCloser closer(fd);
-  auto fail = [&](int err) {
-    closer.close();
-    if (!direct) ::unlink(tmp.data());
-    throw IoError(path, err, true);
-  };
-  if (!direct) {
-    mode_t mode;
-    if (exists) {
-      mode = st.st_mode & 07777;
-      if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
-        // Only the group can fail here (one we are not in): the copy keeps ours.
-      }
-    } else {
-      mode_t mask = ::umask(0);
-      ::umask(mask);
-      mode = 0666 & ~mask;
-    }
-    if (::fchmod(fd, mode) != 0) fail(errno);
-  }
-
-  char buf[kFileBuffer];
-  std::size_t used = 0;
-  auto put = [&](const char* p, std::size_t n) {
-    if (used + n > sizeof buf) {
-      if (int err = writeAll(fd, buf, used)) fail(err);
-      used = 0;
-      if (n > sizeof buf) {
-        if (int err = writeAll(fd, p, n)) fail(err);
-        return;
-      }
-    }
-    std::memcpy(buf + used, p, n);
-    used += n;
-  };
-  if (lineEnd == "\r\n") {
-    // The arena is the file's text as it stands.
-    for (std::size_t at = 0, n = arenaUsed(); at < n; at += kFileBuffer * 64)
-      if (int err = writeAll(fd, arena_.data() + at, std::min(n - at, kFileBuffer * 64))) fail(err);
-  } else {
-    std::size_t start = 0;
-    for (int i = 0; i < count_; ++i) {
-      put(arena_.data() + start, this->lineEnd(i) - start);
-      put(lineEnd.data(), lineEnd.size());
-      start = ends_[i];
-    }
-  }
-  if (int err = writeAll(fd, buf, used)) fail(err);
-  if (!direct && ::fsync(fd) != 0) fail(errno);
-  if (int err = closer.close()) {
-    if (!direct) ::unlink(tmp.data());
-    throw IoError(path, err, true);
-  }
-  if (!direct && ::rename(tmp.data(), target.c_str()) != 0) {
-    int err = errno;
-    ::unlink(tmp.data());
-    throw IoError(path, err, true);
-  }
 }
 
 }  // namespace text

@@ -10,6 +10,7 @@
 // which is what makes that work.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,22 +23,20 @@ class IndexError : public std::out_of_range {
   IndexError();
 };
 
-// A file that could not be opened, read or written. The path is the one given (an OS
-// path, UTF-8) and osText() is the system's reason in the OS encoding (UTF-8 too), so a
+// A file that could not be opened or read. The path is the one given (an OS path,
+// UTF-8) and osText() is the system's reason in the OS encoding (UTF-8 too), so a
 // caller that shows the error converts both to Shift_JIS; what() is "path: reason".
 class IoError : public std::runtime_error {
  public:
-  IoError(std::string path, int errorCode, bool writing);
+  IoError(std::string path, int errorCode);
   const std::string& path() const { return path_; }
   int errorCode() const { return errorCode_; }
   const std::string& osText() const { return osText_; }
-  bool writing() const { return writing_; }
 
  private:
   std::string path_;
   int errorCode_;
   std::string osText_;
-  bool writing_;
 };
 
 // The system's text for an errno value, in the OS encoding.
@@ -118,13 +117,9 @@ class TLightStrings {
   virtual void SetCommaText(std::string_view text);
   virtual std::string GetCommaText() const;
   [[noreturn]] virtual void Error() const;
-  // Paths are OS paths (UTF-8). Both throw IoError; the file is closed first.
+  // The path is an OS path (UTF-8). Throws IoError; the file is closed first. Files are
+  // written by platform::SaveToFile, which owns the rules for replacing them.
   virtual void LoadFromFile(const std::string& path);
-  // Writes every line followed by lineEnd. The old file is replaced only once the new
-  // one is complete, so a failed write never leaves a truncated document behind. A
-  // file that may not be written is refused; a pipe or device, a file with other names
-  // and another user's file are written into where they are.
-  virtual void SaveToFile(const std::string& path, std::string_view lineEnd = "\r\n") const;
   virtual void SaveToStream(MemoryStream& stream) const;
   virtual void LoadFromStream(MemoryStream& stream);
   virtual int IndexOf(std::string_view line) const;
@@ -137,6 +132,10 @@ class TLightStrings {
 
   // Every line followed by lineEnd (GetText is JoinLines("\r\n")).
   std::string JoinLines(std::string_view lineEnd) const;
+  // JoinLines handed to `piece` a part at a time, so that a large list is written out
+  // without a second copy of its text.
+  void JoinLinesInPieces(std::string_view lineEnd,
+                         const std::function<void(std::string_view)>& piece) const;
 
   // The fast path of the whole-list conversions. PaddedText is GetText without a copy,
   // followed in memory by `zeroPadding` zero bytes; it stays valid until the list

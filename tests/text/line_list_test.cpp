@@ -2,17 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <iconv.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "support_files/files.h"
 #include "support_files/line_lists.h"
@@ -20,7 +15,7 @@
 namespace {
 using text::TLightStrings;
 using qmtest::Lines, qmtest::linesOf, qmtest::listOf;
-using qmtest::readFile, qmtest::writeFile;
+using qmtest::writeFile;
 using namespace std::string_literals;
 
 std::string scratch(const std::string& name) { return std::string(std::getenv("QUILLMARK_HOME")) + name; }
@@ -69,6 +64,36 @@ TEST(LineList, GetTextEndsEveryLineWithCrLf) {
   EXPECT_EQ(listOf({"a", "", "\x82\xa0"}).GetText(), "a\r\n\r\n\x82\xa0\r\n");
   EXPECT_EQ(listOf({"a", "b"}).JoinLines("\n"), "a\nb\n");
   EXPECT_EQ(listOf({"a", ""}).JoinLines("<br>\r\n"), "a<br>\r\n<br>\r\n");
+}
+
+TEST(LineList, JoinLinesInPiecesHandsOutJoinLinesWithoutBuildingItWhole) {
+  const std::string longLine(20000, 'h');  // longer than any buffer the pieces pass through
+  TLightStrings many;
+  for (int i = 0; i < 1000; ++i) many.Add("0123456789");
+  const struct {
+    TLightStrings list;
+    std::string lineEnd;
+  } cases[] = {
+      {TLightStrings(), "\n"},
+      {listOf({"a", "", "\x82\xa0"}), "\r\n"},
+      {listOf({"a", "b"}), "\n"},
+      {listOf({"a", ""}), "<br>\r\n"},
+      {listOf({"x", longLine, "y"}), "\n"},
+      {many, "\n"},
+      {many, "\r\n"},
+  };
+  for (const auto& c : cases) {
+    std::string joined;
+    c.list.JoinLinesInPieces(c.lineEnd, [&](std::string_view piece) {
+      EXPECT_FALSE(piece.empty());
+      joined += piece;
+    });
+    EXPECT_EQ(joined, c.list.JoinLines(c.lineEnd))
+        << c.list.FCount() << " lines, " << testing::PrintToString(c.lineEnd);
+  }
+  int pieces = 0;
+  many.JoinLinesInPieces("\n", [&](std::string_view) { ++pieces; });
+  EXPECT_GT(pieces, 1) << "a text with other line ends is handed out in parts";
 }
 
 TEST(LineList, GrowsThirtyTwoSlotsAtATime) {
@@ -226,133 +251,10 @@ TEST(LineList, FileErrorsNameTheFileAndTheSystemsReason) {
     EXPECT_EQ(e.osText(), std::strerror(ENOENT));
     EXPECT_NE(std::string(e.what()).find(missing), std::string::npos);
     EXPECT_NE(std::string(e.what()).find(std::strerror(ENOENT)), std::string::npos);
-    EXPECT_FALSE(e.writing());
   }
   EXPECT_EQ(list.FCount(), 0);
 
   EXPECT_THROW(list.LoadFromFile(scratch("")), text::IoError) << "a folder is no text file";
-  try {
-    listOf({"a"}).SaveToFile(missing);
-    FAIL() << "no error";
-  } catch (const text::IoError& e) {
-    EXPECT_EQ(e.path(), missing);
-    EXPECT_TRUE(e.writing());
-  }
-}
-
-TEST(LineList, SaveToFileWritesEveryLineWithItsEndAndReplacesTheFileWhole) {
-  const std::string path = scratch("out.html");
-  writeFile(path, "an older and much longer text");
-  ::chmod(path.c_str(), 0640);
-  listOf({"a", "", "\x82\xa0"}).SaveToFile(path);
-  EXPECT_EQ(readFile(path), "a\r\n\r\n\x82\xa0\r\n");
-  struct stat st;
-  ASSERT_EQ(::stat(path.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0640u) << "the file keeps its permissions";
-
-  listOf({"a", "b"}).SaveToFile(path, "\n");
-  EXPECT_EQ(readFile(path), "a\nb\n");
-  TLightStrings().SaveToFile(path);
-  EXPECT_EQ(readFile(path), "");
-
-  // Through a link, the file it names is replaced and the link stays.
-  const std::string link = scratch("link.html");
-  ASSERT_EQ(::symlink(path.c_str(), link.c_str()), 0);
-  listOf({"via link"}).SaveToFile(link);
-  EXPECT_EQ(readFile(path), "via link\r\n");
-  ASSERT_EQ(::lstat(link.c_str(), &st), 0);
-  EXPECT_TRUE(S_ISLNK(st.st_mode));
-
-  // Read back: what was written is what is read.
-  TLightStrings back;
-  back.LoadFromFile(path);
-  EXPECT_EQ(linesOf(back), (Lines{"via link"}));
-}
-
-// Saves in a child process as an ordinary user, since root may write any file; gives
-// 0 when the save took place, else the error code.
-int saveAsOrdinaryUser(const TLightStrings& list, const std::string& path) {
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(254);
-    try {
-      list.SaveToFile(path);
-      ::_exit(0);
-    } catch (const text::IoError& e) {
-      ::_exit(e.writing() ? e.errorCode() : 253);
-    } catch (...) {
-      ::_exit(255);
-    }
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 252;
-}
-
-TEST(LineList, SaveToFileKeepsTheRightsOfTheFileItWrites) {
-  // In a folder open to all, a new file could always be put in the old one's place.
-  std::string folder = (std::filesystem::temp_directory_path() / "qmrights.XXXXXX").string();
-  ASSERT_NE(::mkdtemp(folder.data()), nullptr);
-  ::chmod(folder.c_str(), 0777);
-  const struct {
-    const char* what;
-    mode_t mode;
-    int error;
-    const char* after;
-  } cases[] = {
-      {"a read-only file is refused", 0444, EACCES, "old\r\n"},
-      {"another's file that all may write is written and stays his", 0666, 0, "new\r\n"},
-  };
-  for (const auto& c : cases) {
-    const std::string path = folder + "/doc.html";
-    writeFile(path, "old\r\n");
-    ::chmod(path.c_str(), c.mode);
-    struct stat before, after;
-    ASSERT_EQ(::stat(path.c_str(), &before), 0);
-    EXPECT_EQ(saveAsOrdinaryUser(listOf({"new"}), path), c.error) << c.what;
-    EXPECT_EQ(readFile(path), c.after) << c.what;
-    ASSERT_EQ(::stat(path.c_str(), &after), 0);
-    EXPECT_EQ(after.st_uid, before.st_uid) << c.what;
-    EXPECT_EQ(after.st_mode, before.st_mode) << c.what;
-    std::size_t files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) files += !entry.is_directory();
-    EXPECT_EQ(files, 1u) << c.what << ": no temporary file is left";
-    ::unlink(path.c_str());
-  }
-  std::filesystem::remove_all(folder);
-}
-
-TEST(LineList, SaveToFileWritesIntoWhatItCannotReplace) {
-  // A pipe stays a pipe and receives the text (so does a device: putting a file in
-  // its place would destroy it).
-  const std::string fifo = scratch("pipe");
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-  ASSERT_GE(reader, 0);
-  listOf({"a", "\x82\xa0"}).SaveToFile(fifo, "\n");
-  char got[16] = {};
-  EXPECT_EQ(::read(reader, got, sizeof got), 5);
-  EXPECT_EQ(std::string(got), "a\n\x82\xa0\n");
-  ::close(reader);
-  struct stat st;
-  ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
-  EXPECT_TRUE(S_ISFIFO(st.st_mode));
-
-  // A file with a second name changes under both.
-  const std::string first = scratch("first.html"), second = scratch("second.html");
-  writeFile(first, "old");
-  ASSERT_EQ(::link(first.c_str(), second.c_str()), 0);
-  listOf({"new"}).SaveToFile(second);
-  EXPECT_EQ(readFile(first), "new\r\n");
-
-  // A name that leaves no room for a temporary one beside it is still saved.
-  const std::string longName = scratch(std::string(250, 'n') + ".html");
-  writeFile(longName, "old");
-  listOf({"new"}).SaveToFile(longName);
-  EXPECT_EQ(readFile(longName), "new\r\n");
-
-  // A folder is no file to write.
-  EXPECT_THROW(listOf({"x"}).SaveToFile(scratch("")), text::IoError);
 }
 
 TEST(LineList, CopiesAreIndependent) {

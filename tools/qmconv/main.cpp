@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "command.h"
+#include "platform/atomic_file.h"
 #include "platform/error.h"
 #include "platform/sjis_codec.h"
 #include "text/line_list.h"
@@ -67,6 +68,7 @@ void complain(const std::string& message) { std::fprintf(stderr, "qmconv: %s\n",
 
 std::string describe(const std::exception& e) {
   if (auto* io = dynamic_cast<const text::IoError*>(&e)) return io->path() + ": " + io->osText();
+  if (auto* w = dynamic_cast<const platform::WriteError*>(&e)) return w->path() + ": " + w->osText();
   if (dynamic_cast<const platform::Error*>(&e) || dynamic_cast<const text::IndexError*>(&e))
     return platform::sjisToUtf8(e.what());  // the program's own messages are Shift_JIS
   return e.what();
