@@ -29,7 +29,6 @@ using text::TLightStrings;
 
 namespace {
 std::string scratch(const std::string& name) { return std::string(std::getenv("QUILLMARK_HOME")) + name; }
-}  // namespace
 
 TEST(AtomicFile, ReplacesContentAndKeepsPermissions) {
   std::string path = toOsPath(programFolder()) + "f.txt";
@@ -239,3 +238,5 @@ TEST(WriteError, NamesTheFileAsGivenAndTheSystemsReason) {
     }
   }
 }
+
+}  // namespace
