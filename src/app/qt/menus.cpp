@@ -12,7 +12,7 @@
 
 #include "app/file_history.h"
 #include "app/key_file.h"
-#include "app/qt/html_control.h"
+#include "app/qt/main_window.h"
 #include "platform/paths.h"
 #include "platform/qt/error_report.h"
 #include "platform/qt/help.h"

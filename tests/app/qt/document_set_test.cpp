@@ -18,7 +18,7 @@
 #include "app/document_files.h"
 #include "app/file_history.h"
 #include "app/qt/controls.h"
-#include "app/qt/html_control.h"
+#include "app/qt/main_window.h"
 #include "platform/paths.h"
 #include "platform/qt/modal.h"
 #include "platform/qt/sjis_qt.h"

@@ -1,4 +1,4 @@
-#include "app/qt/html_control.h"
+#include "app/qt/main_window.h"
 
 #include <QAbstractButton>
 #include <QAction>
