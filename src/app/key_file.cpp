@@ -28,7 +28,7 @@ std::string BehaviourName(std::string_view caption) {
   return std::string(caption);
 }
 
-TKeyFile TKeyFile::Read(const std::string& osPath) {
+KeyFileLines KeyFileLines::read(const std::string& osPath) {
   text::TLightStrings list;
   try {
     list.LoadFromFile(osPath);
@@ -39,10 +39,10 @@ TKeyFile TKeyFile::Read(const std::string& osPath) {
   std::vector<std::string> lines;
   lines.reserve(static_cast<std::size_t>(list.FCount()));
   for (int i = 0; i < list.FCount(); ++i) lines.push_back(list.Get(i));
-  return TKeyFile(std::move(lines));
+  return KeyFileLines(std::move(lines));
 }
 
-ShortcutValue TKeyFile::ShortcutOf(std::string_view name) const {
+ShortcutValue KeyFileLines::shortcutOf(std::string_view name) const {
   for (std::string_view line : lines_) {
     std::size_t eq = line.find('=');
     std::string_view lineName = line.substr(0, eq == line.npos ? 0 : eq);

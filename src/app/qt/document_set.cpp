@@ -65,7 +65,7 @@ int positionIn(QMenu* menu, QObject* item) {
 }  // namespace
 
 void THTMLMainForm::writeSettings() {
-  SettingsIO("Write", settings(), Program.lists, *this, Program.ProgramFolder,
+  SettingsIO("Write", settings(), program.lists, *this, program.programFolder,
              platform::RegistryKey::defaultPath());
 }
 
@@ -115,22 +115,22 @@ THtmlREdit* THTMLMainForm::NewDocument(const std::string& name) {
   connect(editor, &platform::RichEdit::textChanged, this,
           platform::guard([this, editor] { RichEdit1Change(editor); }));
 
-  Program.ExitRewrite = false;
-  Program.DocumentList.append(editor);
-  Program.CurrentIndex = static_cast<int>(Program.DocumentList.size()) - 1;
-  Program.CurrentEditor = editor;
+  program.ExitRewrite = false;
+  program.DocumentList.append(editor);
+  program.CurrentIndex = static_cast<int>(program.DocumentList.size()) - 1;
+  program.CurrentEditor = editor;
 
   std::string fileName = name;
   if (fileName.empty()) {
     std::vector<std::string> open;
-    for (THtmlREdit* e : Program.DocumentList) open.push_back(e->FileName);
-    fileName = UntitledName(Program.ProgramFolder, open);
-    int t = s.ReadTemplChk ? Program.lists.TemplateNames.IndexOf(s.ReadTemplName) : -1;
-    if (t >= 0 && t < Program.lists.TemplatePaths.Count())
-      LoadDocumentFile(editor, Program.lists.TemplatePaths[t], "Write");
+    for (THtmlREdit* e : program.DocumentList) open.push_back(e->FileName);
+    fileName = UntitledName(program.programFolder, open);
+    int t = s.ReadTemplChk ? program.lists.TemplateNames.IndexOf(s.ReadTemplName) : -1;
+    if (t >= 0 && t < program.lists.TemplatePaths.Count())
+      LoadDocumentFile(editor, program.lists.TemplatePaths[t], "Write");
   }
   editor->FileName = fileName;
-  setTabCaption(Program.CurrentIndex, fileName);
+  setTabCaption(program.CurrentIndex, fileName);
 
   RichEditPc->setCurrentWidget(sheet);
   sheet->show();
@@ -144,17 +144,17 @@ THtmlREdit* THTMLMainForm::NewDocument(const std::string& name) {
   Undobtn->setEnabled(false);
   Redobtn->setEnabled(false);
 
-  Program.ChangeNotify = true;
-  Program.InspectRequest = true;
+  program.ChangeNotify = true;
+  program.InspectRequest = true;
   RichEdit1SelectionChange(editor);
-  Program.ExitRewrite = true;
+  program.ExitRewrite = true;
   return editor;
 }
 
 void THTMLMainForm::setTabCaption(int index, const std::string& fileName) {
   RichEditPc->setTabText(index, tabText(fileName));
   // A screen reader names the editor by its document.
-  Program.DocumentList[index]->setAccessibleName(platform::toQString(platform::fileNamePart(fileName)));
+  program.DocumentList[index]->setAccessibleName(platform::toQString(platform::fileNamePart(fileName)));
 }
 
 void THTMLMainForm::LoadDocumentFile(THtmlREdit* editor, const std::string& path,
@@ -186,19 +186,19 @@ void THTMLMainForm::LoadDocumentFile(THtmlREdit* editor, const std::string& path
   editor->FileCode = file.fileCode;
 
   if (mode == "Write") {
-    Program.ChangeNotify = false;
+    program.ChangeNotify = false;
     editor->ClearUndo();
     if (settings().EmphChk) editor->SetColoredText(file.text);
     else editor->setText(file.text);
     editor->setModified(false);
-    Program.ChangeNotify = true;
-    if (AddToHistory(Program.lists.HistoryList, path)) {
+    program.ChangeNotify = true;
+    if (addToHistory(program.lists.HistoryList, path)) {
       writeSettings();
       RebuildMenu("History");
     }
     return;
   }
-  Program.ChangeNotify = false;
+  program.ChangeNotify = false;
   std::size_t p = editor->selStart();
   bool bulk = editor->BeginBulkEdit(file.text.size());
   // A selection that the file replaces is recorded first, so that undoing the insertion
@@ -208,7 +208,7 @@ void THTMLMainForm::LoadDocumentFile(THtmlREdit* editor, const std::string& path
   editor->RecordInsertion(p, file.text);
   editor->setSelStart(p);
   editor->setModified(true);
-  Program.ChangeNotify = true;
+  program.ChangeNotify = true;
   if (bulk) editor->EndBulkEdit();
 }
 
@@ -238,12 +238,12 @@ bool THTMLMainForm::askFileName(bool save, const std::string& preset, int filter
 
 bool THTMLMainForm::SaveDocument(const std::string& mode, int index, const std::string& fileName,
                                  std::uint8_t kanjiCode) {
-  if (index < 0 || index >= Program.DocumentList.size()) return false;
-  THtmlREdit* editor = Program.DocumentList[index];
+  if (index < 0 || index >= program.DocumentList.size()) return false;
+  THtmlREdit* editor = program.DocumentList[index];
   const Settings& s = settings();
   std::string path = fileName;
   if (AsksForName(mode, platform::fileExists(path))) {
-    SavePreset preset = SaveDialogPreset(path, Program.ProgramFolder);
+    SavePreset preset = SaveDialogPreset(path, program.programFolder);
     if (!askFileName(true, preset.fileName, preset.filterIndex, path)) return false;
   }
   if (mode != kWriteOnly && s.BackupChk) MakeBackup(path, s);  // a failed copy is passed over
@@ -255,7 +255,7 @@ bool THTMLMainForm::SaveDocument(const std::string& mode, int index, const std::
     editor->setModified(false);
     Savebtm->setEnabled(false);
   }
-  if (mode != kWriteOnly && AddToHistory(Program.lists.HistoryList, path)) {
+  if (mode != kWriteOnly && addToHistory(program.lists.HistoryList, path)) {
     writeSettings();
     RebuildMenu("History");
   }
@@ -271,7 +271,7 @@ int THTMLMainForm::AskSaveChanges(THtmlREdit* editor) {
 
 std::string THTMLMainForm::LongPathName(const std::string& path) { return app::LongPathName(path); }
 
-std::string THTMLMainForm::FileNameOf(THtmlREdit* editor) { return editor->FileName; }
+std::string THTMLMainForm::fileNameOf(THtmlREdit* editor) { return editor->FileName; }
 
 void THTMLMainForm::UpdateCutCopy(QObject* control) {
   if (auto* editor = qobject_cast<THtmlREdit*>(control)) {
@@ -300,13 +300,13 @@ bool THTMLMainForm::refusedAsTooLarge(const std::string& file) {
 void THTMLMainForm::openDocument(const std::string& name, const std::string& file) {
   if (refusedAsTooLarge(file)) return;
   NewDocument(name);
-  LoadDocumentFile(Program.CurrentEditor, file, "Write");
+  LoadDocumentFile(program.CurrentEditor, file, "Write");
 }
 
 // ---- The editors' notifications --------------------------------------------------------
 
 void THTMLMainForm::RichEdit1Change(QObject*) {
-  if (!Program.ChangeNotify) return;
+  if (!program.ChangeNotify) return;
   Savebtm->setEnabled(true);
   Undobtn->setEnabled(true);
 }
@@ -314,16 +314,16 @@ void THTMLMainForm::RichEdit1Change(QObject*) {
 void THTMLMainForm::RichEdit1SelectionChange(QObject*) {
   // The refresh of the inspector; its first step is the cut and copy state, the
   // analysis of the tag at the caret follows it there.
-  if (!Program.InspectRequest || Program.CurrentIndex < 0) return;
-  UpdateCutCopy(Program.CurrentEditor);
+  if (!program.InspectRequest || program.CurrentIndex < 0) return;
+  UpdateCutCopy(program.CurrentEditor);
 }
 
 void THTMLMainForm::Richedit1OnKeyDown(QObject*, int&, platform::ShiftState) {
-  Program.InspectRequest = true;
+  program.InspectRequest = true;
 }
 
 void THTMLMainForm::Richedit1MouseDown(QObject* Sender) {
-  Program.InspectRequest = true;
+  program.InspectRequest = true;
   RichEdit1SelectionChange(Sender);
 }
 
@@ -336,7 +336,7 @@ void THTMLMainForm::NewFilebtmClick(QObject*) { NewDocument(""); }
 void THTMLMainForm::OpenbtmClick(QObject*) {
   std::string name;
   if (!askFileName(false, "", openFilterIndex_, name)) return;
-  for (THtmlREdit* e : Program.DocumentList) {
+  for (THtmlREdit* e : program.DocumentList) {
     if (!sameTextIgnoringCase(e->FileName, name)) continue;
     if (support::MessageBoxOver(this,
                                 withLineBreak(platform::fileNamePart(name) +
@@ -349,54 +349,54 @@ void THTMLMainForm::OpenbtmClick(QObject*) {
 }
 
 void THTMLMainForm::SavebtmClick(QObject*) {
-  if (Program.CurrentIndex < 0) return;
-  SaveDocument("Save", Program.CurrentIndex, Program.CurrentEditor->FileName, settings().KanjiWrite);
+  if (program.CurrentIndex < 0) return;
+  SaveDocument("Save", program.CurrentIndex, program.CurrentEditor->FileName, settings().KanjiWrite);
 }
 
 void THTMLMainForm::SaveAs1Click(QObject*) {
-  if (Program.CurrentIndex < 0) return;
-  SaveDocument("SaveAs", Program.CurrentIndex, Program.CurrentEditor->FileName,
+  if (program.CurrentIndex < 0) return;
+  SaveDocument("SaveAs", program.CurrentIndex, program.CurrentEditor->FileName,
                settings().KanjiWrite);
 }
 
 void THTMLMainForm::AllSaveMItemClick(QObject*) {
-  for (int i = 0; i < Program.DocumentList.size(); ++i)
-    SaveDocument("Save", i, Program.DocumentList[i]->FileName, settings().KanjiWrite);
+  for (int i = 0; i < program.DocumentList.size(); ++i)
+    SaveDocument("Save", i, program.DocumentList[i]->FileName, settings().KanjiWrite);
 }
 
 void THTMLMainForm::KJISS2Click(QObject* Sender) {
-  if (Program.CurrentIndex < 0) return;
+  if (program.CurrentIndex < 0) return;
   std::uint8_t code = Sender == JISJ3 ? 2 : Sender == EUCE3 ? 3 : 1;
-  SaveDocument("KanjiChg", Program.CurrentIndex, Program.CurrentEditor->FileName, code);
+  SaveDocument("KanjiChg", program.CurrentIndex, program.CurrentEditor->FileName, code);
 }
 
 void THTMLMainForm::InsertMItemClick(QObject*) {
-  if (Program.CurrentIndex < 0) return;
+  if (program.CurrentIndex < 0) return;
   std::string file;
   if (!askFileName(false, "", openFilterIndex_, file)) return;
-  LoadDocumentFile(Program.CurrentEditor, file, "Insert");
-  RichEdit1Change(Program.CurrentEditor);
+  LoadDocumentFile(program.CurrentEditor, file, "Insert");
+  RichEdit1Change(program.CurrentEditor);
 }
 
 void THTMLMainForm::destroyDocumentSheet(int index) {
   QWidget* sheet = RichEditPc->widget(index);
   RichEditPc->removeTab(index);
-  Program.DocumentList.removeAt(index);
+  program.DocumentList.removeAt(index);
   delete sheet;  // and its editor with it
 }
 
 void THTMLMainForm::afterLastDocumentClosed() {
   for (QToolButton* b : {Undobtn, Redobtn, Savebtm, Closebtm, Pastebtm, Copybtm, Cutbtm})
     b->setEnabled(false);
-  Program.CurrentIndex = -1;
-  Program.CurrentEditor = nullptr;
+  program.CurrentIndex = -1;
+  program.CurrentEditor = nullptr;
   ClearInspector();
 }
 
 void THTMLMainForm::ClosebtmClick(QObject*) {
-  int index = Program.CurrentIndex;
+  int index = program.CurrentIndex;
   if (index < 0) return;
-  THtmlREdit* editor = Program.CurrentEditor;
+  THtmlREdit* editor = program.CurrentEditor;
   int answer = AskSaveChanges(editor);
   if (answer == platform::AnswerCancel) return;
   // A document that was to be saved and was not (its file dialog cancelled) stays open:
@@ -406,21 +406,21 @@ void THTMLMainForm::ClosebtmClick(QObject*) {
     return;
   if (RichEditPc->count() > 1) RichEditPc->setCurrentIndex(index != 0 ? index - 1 : 1);
   destroyDocumentSheet(index);
-  for (const std::string& file : Program.lists.PreviewFiles)
+  for (const std::string& file : program.lists.PreviewFiles)
     ::unlink(platform::toOsPath(file).c_str());
   if (RichEditPc->count() > 0) {
     RichEditPcChange(RichEditPc);
-    RichEdit1SelectionChange(Program.CurrentEditor);
-    Program.CurrentEditor->setFocus();
+    RichEdit1SelectionChange(program.CurrentEditor);
+    program.CurrentEditor->setFocus();
   } else {
     afterLastDocumentClosed();
   }
 }
 
 void THTMLMainForm::AllCloseMItemClick(QObject*) {
-  if (Program.DocumentList.isEmpty()) return;
-  for (int i = 0; i < Program.DocumentList.size(); ++i) {
-    THtmlREdit* editor = Program.DocumentList[i];
+  if (program.DocumentList.isEmpty()) return;
+  for (int i = 0; i < program.DocumentList.size(); ++i) {
+    THtmlREdit* editor = program.DocumentList[i];
     int answer = AskSaveChanges(editor);
     if (answer == platform::AnswerCancel) return;
     // As with Cancel, all stay open when one that was to be saved was not.
@@ -428,32 +428,32 @@ void THTMLMainForm::AllCloseMItemClick(QObject*) {
         !SaveDocument("Save", i, editor->FileName, settings().KanjiWrite))
       return;
   }
-  for (THtmlREdit* editor : Program.DocumentList) {
+  for (THtmlREdit* editor : program.DocumentList) {
     std::string preview = platform::folderPart(editor->FileName) + "tmp_" +
                           platform::fileNamePart(editor->FileName);
-    if (Program.lists.PreviewFiles.IndexOf(preview) >= 0)
+    if (program.lists.PreviewFiles.IndexOf(preview) >= 0)
       ::unlink(platform::toOsPath(preview).c_str());
   }
   while (RichEditPc->count() > 0) destroyDocumentSheet(0);
-  Program.DocumentList.clear();
-  Program.lists.PreviewFiles.Clear();
+  program.DocumentList.clear();
+  program.lists.PreviewFiles.Clear();
   afterLastDocumentClosed();
 }
 
 void THTMLMainForm::RichEditPcChange(QObject*) {
   int index = RichEditPc->currentIndex();
-  if (index < 0 || index >= Program.DocumentList.size()) return;
-  Program.CurrentIndex = index;
-  THtmlREdit* editor = Program.CurrentEditor = Program.DocumentList[index];
+  if (index < 0 || index >= program.DocumentList.size()) return;
+  program.CurrentIndex = index;
+  THtmlREdit* editor = program.CurrentEditor = program.DocumentList[index];
   Savebtm->setEnabled(editor->modified());
   int state = editor->UndoState();
   Undobtn->setEnabled(state == 2 || state == 3);
   Redobtn->setEnabled(state == 1 || state == 2);
   UpdateCutCopy(editor);
-  Program.InspectRequest = true;
-  Program.ExitRewrite = false;
+  program.InspectRequest = true;
+  program.ExitRewrite = false;
   RichEdit1SelectionChange(editor);
-  Program.ExitRewrite = true;
+  program.ExitRewrite = true;
 }
 
 void THTMLMainForm::KA2Click(QObject* Sender) {
@@ -463,15 +463,15 @@ void THTMLMainForm::KA2Click(QObject* Sender) {
   if (p >= 0) {
     menu = ReadCodeMItem;
     if (p != s.KanjiRead) {
-      for (THtmlREdit* e : Program.DocumentList)
+      for (THtmlREdit* e : program.DocumentList)
         if (e->modified()) {
           support::MessageBoxOver(this, sj("\r\nすべての文書を保存してから変更してください。"),
                                   support::mtWarning, support::mbOK);
           return;
         }
       s.KanjiRead = static_cast<std::uint8_t>(p);
-      for (int i = 0; i < Program.DocumentList.size(); ++i)
-        LoadDocumentFile(Program.DocumentList[i], Program.DocumentList[i]->FileName, "Write");
+      for (int i = 0; i < program.DocumentList.size(); ++i)
+        LoadDocumentFile(program.DocumentList[i], program.DocumentList[i]->FileName, "Write");
     }
   } else {
     p = positionIn(WriteCodeMItem, Sender);
@@ -492,8 +492,8 @@ void THTMLMainForm::DropAccept1Dropped(QObject*) {
       continue;
     std::string name = LongPathName(dropped);
     bool open = true;
-    for (int i = 0; i < Program.DocumentList.size(); ++i) {
-      if (!sameTextIgnoringCase(Program.DocumentList[i]->FileName, name)) continue;
+    for (int i = 0; i < program.DocumentList.size(); ++i) {
+      if (!sameTextIgnoringCase(program.DocumentList[i]->FileName, name)) continue;
       support::ActivateWindow(caption, "", static_cast<std::uint32_t>(::getpid()));
       int answer = support::MessageBoxOver(
           this,
@@ -504,7 +504,7 @@ void THTMLMainForm::DropAccept1Dropped(QObject*) {
     }
     if (!open || refusedAsTooLarge(name)) continue;
     NewDocument(name);
-    LoadDocumentFile(Program.CurrentEditor, name, "Write");
+    LoadDocumentFile(program.CurrentEditor, name, "Write");
     support::ActivateWindow(caption, "", static_cast<std::uint32_t>(::getpid()));
   }
 }

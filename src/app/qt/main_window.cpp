@@ -229,9 +229,9 @@ const MenuRow kMenuRows[] = {
 
 }  // namespace
 
-THTMLMainForm::THTMLMainForm(ProgramState& program, std::vector<std::string> arguments,
+THTMLMainForm::THTMLMainForm(ProgramState& state, std::vector<std::string> arguments,
                              QWidget* parent)
-    : QWidget(parent), Program(program), arguments_(std::move(arguments)) {
+    : QWidget(parent), program(state), arguments_(std::move(arguments)) {
   setObjectName(QStringLiteral("HTMLMainForm"));
   setWindowTitle(QStringLiteral("Quillmark"));
   setAccessibleName(QStringLiteral("Quillmark"));
@@ -268,25 +268,25 @@ void THTMLMainForm::createControls() {
   MainMenu1->setAccessibleName(tr8("メニューバー"));
   MainMenu1->setContextMenuPolicy(Qt::PreventContextMenu);
 
-  ControlPanel = new TPanel(this);
+  ControlPanel = new Panel(this);
   ControlPanel->setObjectName(QStringLiteral("ControlPanel"));
   ControlPanel->setAccessibleName(tr8("ツールバー"));
   ControlPanel->setFrameShape(QFrame::NoFrame);
   ControlPanel->resize(width(), 64);
-  connect(ControlPanel, &TPanel::Resize, this, platform::guard([this] { ControlPanelResize(); }));
+  connect(ControlPanel, &Panel::resized, this, platform::guard([this] { ControlPanelResize(); }));
 
-  Bevel1 = new TBevel(TBevel::Shape::TopLine, ControlPanel);
+  Bevel1 = new Bevel(Bevel::Shape::TopLine, ControlPanel);
   Bevel1->setObjectName(QStringLiteral("Bevel1"));
   Bevel1->setAccessibleName(tr8("ツールバーの上の線"));
   Bevel1->resize(width(), 10);
-  Bevel2 = new TBevel(TBevel::Shape::BottomLine, ControlPanel);
+  Bevel2 = new Bevel(Bevel::Shape::BottomLine, ControlPanel);
   Bevel2->setObjectName(QStringLiteral("Bevel2"));
   Bevel2->setAccessibleName(tr8("ツールバーの下の線"));
   Bevel2->resize(width(), 10);
 
   createSpeedButtons();
 
-  TagbtnPg = new TPageControl(ControlPanel);
+  TagbtnPg = new PageControl(ControlPanel);
   TagbtnPg->setObjectName(QStringLiteral("TagbtnPg"));
   TagbtnPg->setAccessibleName(tr8("タグパレット"));
   TagbtnPg->setGeometry(145, 6, 552, 53);
@@ -307,7 +307,7 @@ void THTMLMainForm::createControls() {
   Panel1->setFrameShape(QFrame::NoFrame);
   Panel1->resize(1, height());
 
-  RichEditPc = new TPageControl(this);
+  RichEditPc = new PageControl(this);
   RichEditPc->setObjectName(QStringLiteral("RichEditPc"));
   RichEditPc->setAccessibleName(tr8("文書"));
   RichEditPc->setTabHeight(16);
@@ -315,15 +315,15 @@ void THTMLMainForm::createControls() {
   RichEditPc->tabBar()->setFocusPolicy(Qt::NoFocus);
   bindClick(RichEditPc, "RichEditPcChange");
 
-  panelAligner_ = new TAligner(ControlPanel);
-  panelAligner_->add(Bevel1, TAlign::alTop);
-  panelAligner_->add(Bevel2, TAlign::alBottom);
-  formAligner_ = new TAligner(this);
-  formAligner_->add(MainMenu1, TAlign::alTop);
-  formAligner_->add(ControlPanel, TAlign::alTop);
-  formAligner_->add(ProperPanel, TAlign::alLeft);
-  formAligner_->add(Panel1, TAlign::alLeft);
-  formAligner_->add(RichEditPc, TAlign::alClient);
+  panelAligner_ = new Aligner(ControlPanel);
+  panelAligner_->add(Bevel1, Align::Top);
+  panelAligner_->add(Bevel2, Align::Bottom);
+  formAligner_ = new Aligner(this);
+  formAligner_->add(MainMenu1, Align::Top);
+  formAligner_->add(ControlPanel, Align::Top);
+  formAligner_->add(ProperPanel, Align::Left);
+  formAligner_->add(Panel1, Align::Left);
+  formAligner_->add(RichEditPc, Align::Client);
 }
 
 void THTMLMainForm::createSpeedButtons() {
@@ -413,8 +413,8 @@ void THTMLMainForm::bindClick(QObject* control, const char* handler) {
     connect(button, &QAbstractButton::clicked, this, [run](bool) { run(); });
   } else if (auto* menu = qobject_cast<QMenu*>(control)) {
     connect(menu, &QMenu::aboutToShow, this, run);
-  } else if (auto* pages = qobject_cast<TPageControl*>(control)) {
-    connect(pages, &TPageControl::Change, this, run);
+  } else if (auto* pages = qobject_cast<PageControl*>(control)) {
+    connect(pages, &PageControl::pageChosen, this, run);
   } else {
     throw std::logic_error(std::string("cannot bind ") + handler);
   }
@@ -426,16 +426,16 @@ void THTMLMainForm::FormCreate() {
   // A step that fails ends the sequence; the error is shown and the window opens.
   platform::guarded([this] {
     Settings& s = settings();
-    Program.ProgramFolder = platform::programFolder();
-    Program.HelpFile = Program.ProgramFolder + kHelpFileName;
-    SettingsIO("Create", s, Program.lists, *this, Program.ProgramFolder,
+    program.programFolder = platform::programFolder();
+    program.helpFile = program.programFolder + kHelpFileName;
+    SettingsIO("Create", s, program.lists, *this, program.programFolder,
                platform::RegistryKey::defaultPath());
-    CreateInspectorRows();
-    SetApplicationHints(s.HintPause, s.HintHide);
-    CreateMissingFile(Program.ProgramFolder, s.TagFile);
-    CreateMissingFile(Program.ProgramFolder, s.KeyFile);
-    CreateMissingFolder(Program.ProgramFolder, "Image");
-    CreateMissingFolder(Program.ProgramFolder, "Temp");
+    createInspectorRows();
+    setApplicationHints(s.HintPause, s.HintHide);
+    CreateMissingFile(program.programFolder, s.TagFile);
+    CreateMissingFile(program.programFolder, s.KeyFile);
+    CreateMissingFolder(program.programFolder, "Image");
+    CreateMissingFolder(program.programFolder, "Temp");
     QAction* const readItems[] = {KA2, KJISS1, JISJ2, EUCE2};
     QAction* const writeItems[] = {KA1, ShiftJISS1, JISJ1, EUCE1};
     for (int i = 0; i < 4; ++i) {
@@ -474,14 +474,14 @@ void THTMLMainForm::FormShow() {
       continue;
     if (refusedAsTooLarge(argument)) continue;
     NewDocument(LongPathName(argument));
-    LoadDocumentFile(Program.CurrentEditor, argument, "Write");
+    LoadDocumentFile(program.CurrentEditor, argument, "Write");
   }
 }
 
 void THTMLMainForm::FormResize() {
-  if (Program.DocumentList.isEmpty() || !Program.CurrentEditor) return;
+  if (program.DocumentList.isEmpty() || !program.CurrentEditor) return;
   // The text is drawn on the editor's viewport; repainting the frame would not reach it.
-  Program.CurrentEditor->viewport()->repaint();
+  program.CurrentEditor->viewport()->repaint();
 }
 
 void THTMLMainForm::ControlPanelResize() {
@@ -489,13 +489,13 @@ void THTMLMainForm::ControlPanelResize() {
 }
 
 void THTMLMainForm::FormCloseQuery(bool& CanClose) {
-  const auto& documents = Program.DocumentList;
+  const auto& documents = program.DocumentList;
   for (int i = 0; i < documents.size(); ++i) {
     int answer = AskSaveChanges(documents[i]);
     if (answer == platform::AnswerYes) {
       // The others are still asked about, but a document that was to be saved and was
       // not (its file dialog cancelled) keeps the program open: closing would lose it.
-      if (!SaveDocument("Save", i, FileNameOf(documents[i]), settings().KanjiWrite))
+      if (!SaveDocument("Save", i, fileNameOf(documents[i]), settings().KanjiWrite))
         CanClose = false;
     } else if (answer == platform::AnswerCancel) {
       CanClose = false;
@@ -505,16 +505,16 @@ void THTMLMainForm::FormCloseQuery(bool& CanClose) {
 }
 
 void THTMLMainForm::FormClose() {
-  SettingsIO("Write", settings(), Program.lists, *this, Program.ProgramFolder,
+  SettingsIO("Write", settings(), program.lists, *this, program.programFolder,
              platform::RegistryKey::defaultPath());
-  for (const std::string& file : Program.lists.PreviewFiles)
+  for (const std::string& file : program.lists.PreviewFiles)
     ::unlink(platform::toOsPath(file).c_str());  // a copy that cannot go stays
   while (RichEditPc->count() > 0) {
     QWidget* sheet = RichEditPc->widget(0);
     RichEditPc->removeTab(0);
     delete sheet;
   }
-  Program.DocumentList.clear();
+  program.DocumentList.clear();
 }
 
 void THTMLMainForm::showEvent(QShowEvent* e) {
@@ -612,7 +612,7 @@ void THTMLMainForm::KF1Click(QObject*) {}
 void THTMLMainForm::SelAll1PropPMItemClick(QObject*) {}
 void THTMLMainForm::ToolItemClick(QObject*) {}
 
-void THTMLMainForm::CreateInspectorRows() {}
+void THTMLMainForm::createInspectorRows() {}
 void THTMLMainForm::ReadTagFile() {}
 void THTMLMainForm::BuildTagPalette() {}
 

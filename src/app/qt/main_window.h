@@ -24,10 +24,10 @@ class QToolButton;
 
 namespace app {
 
-class TAligner;
-class TBevel;
-class TPageControl;
-class TPanel;
+class Aligner;
+class Bevel;
+class PageControl;
+class Panel;
 
 // AskSaveChanges' answer for a document that is not modified (nothing was asked).
 inline constexpr int AnswerNone = 0;
@@ -37,23 +37,23 @@ class THTMLMainForm : public QWidget, public PlacementHost {
  public:
   // `arguments`: the command line after the program name, in the OS encoding. The
   // constructor applies the form's properties and then runs FormCreate.
-  explicit THTMLMainForm(ProgramState& program, std::vector<std::string> arguments = {},
+  explicit THTMLMainForm(ProgramState& state, std::vector<std::string> arguments = {},
                          QWidget* parent = nullptr);
   ~THTMLMainForm() override;
 
-  ProgramState& Program;
-  Settings& settings() { return Program.settings; }
+  ProgramState& program;
+  Settings& settings() { return program.settings; }
 
   // Controls.
   QMenuBar* MainMenu1;
-  TPanel* ControlPanel;
-  TBevel *Bevel1, *Bevel2;
+  Panel* ControlPanel;
+  Bevel *Bevel1, *Bevel2;
   QToolButton *NewFilebtm, *Openbtm, *Savebtm, *Closebtm, *Cutbtm, *Copybtm, *Pastebtm,
       *Undobtn, *Redobtn;
-  TPageControl* TagbtnPg;
+  PageControl* TagbtnPg;
   support::TSplitPanel* ProperPanel;
   QFrame* Panel1;
-  TPageControl* RichEditPc;
+  PageControl* RichEditPc;
   support::TDropAccept* DropAccept1;
 
   // Menus (a submenu's item is its menuAction()) and menu items.
@@ -153,7 +153,7 @@ class THTMLMainForm : public QWidget, public PlacementHost {
  public:
   // Operations that the start-up, showing and closing sequences run at fixed moments;
   // each does nothing until its subsystem provides it.
-  void CreateInspectorRows();
+  void createInspectorRows();
   void ReadTagFile();
   void BuildTagPalette();
   void RebuildMenu(const std::string& kind);
@@ -165,7 +165,7 @@ class THTMLMainForm : public QWidget, public PlacementHost {
   virtual int AskSaveChanges(editor::THtmlREdit* editor);
   virtual bool SaveDocument(const std::string& mode, int index, const std::string& fileName,
                             std::uint8_t kanjiCode);
-  virtual std::string FileNameOf(editor::THtmlREdit* editor);
+  virtual std::string fileNameOf(editor::THtmlREdit* editor);
 
   // The editors' notifications: text changed, selection changed (the inspector's
   // refresh), key down and mouse down.
@@ -178,7 +178,7 @@ class THTMLMainForm : public QWidget, public PlacementHost {
   // inspector row editor always; any other control changes nothing.
   void UpdateCutCopy(QObject* control);
   // Sets a main-menu item's shortcut from the key file's lines.
-  void ApplyMenuShortCut(QAction* item, const TKeyFile& list);
+  void ApplyMenuShortCut(QAction* item, const KeyFileLines& list);
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -213,12 +213,12 @@ class THTMLMainForm : public QWidget, public PlacementHost {
   void rebuildHistoryMenu();
   void rebuildTagMenus();
   void rebuildShortcuts();
-  int TagPageCount() const;
+  int tagPageCount() const;
   QObject* shortcutRefresher_ = nullptr;
 
   std::vector<std::string> arguments_;
-  TAligner* formAligner_;
-  TAligner* panelAligner_;
+  Aligner* formAligner_;
+  Aligner* panelAligner_;
   bool shown_ = false;
 };
 

@@ -131,7 +131,7 @@ void addListItems(THTMLMainForm& form, QMenu* menu, const StringList& names,
 }  // namespace
 
 void THTMLMainForm::rebuildToolMenu() {
-  const StringList& titles = Program.lists.ToolTitles;
+  const StringList& titles = program.lists.ToolTitles;
   ToolBarMItem->setVisible(titles.Count() > 0);
   while (!ToolsMenu->actions().isEmpty() && ToolsMenu->actions().front() != ToolBarMItem)
     discard(ToolsMenu, ToolsMenu->actions().front());
@@ -139,19 +139,19 @@ void THTMLMainForm::rebuildToolMenu() {
 }
 
 void THTMLMainForm::rebuildTemplateMenu() {
-  const StringList& names = Program.lists.TemplateNames;
+  const StringList& names = program.lists.TemplateNames;
   while (!TempMItem->actions().isEmpty()) discard(TempMItem, TempMItem->actions().front());
   addListItems(*this, TempMItem, names, QStringLiteral("TemplateItem"));
 }
 
 void THTMLMainForm::rebuildHistoryMenu() {
-  const StringList& history = Program.lists.HistoryList;
+  const StringList& history = program.lists.HistoryList;
   QList<QAction*> items = File1->actions();
   for (qsizetype p = items.indexOf(HistStartMBar) + 1; p < items.size() && items[p] != HistEndMBar; ++p)
     discard(File1, items[p]);
   HistStartMBar->setVisible(history.Count() > 0);
   for (int i = 0; i < history.Count(); ++i) {
-    auto* item = new QAction(platform::toQString(HistoryCaption(i, history[i])), File1);
+    auto* item = new QAction(platform::toQString(historyCaption(i, history[i])), File1);
     item->setObjectName(QStringLiteral("HistItem%1").arg(i));
     item->setProperty(kTag, i);
     bindClick(item, "HistItemClick");
@@ -160,13 +160,13 @@ void THTMLMainForm::rebuildHistoryMenu() {
 }
 
 // The live tag set's page count; its pages bring their submenus with them.
-int THTMLMainForm::TagPageCount() const { return 0; }
+int THTMLMainForm::tagPageCount() const { return 0; }
 
 void THTMLMainForm::rebuildTagMenus() {
   while (!TagMenuItem->actions().isEmpty() && TagMenuItem->actions().front() != TagBarMItem)
     discard(TagMenuItem, TagMenuItem->actions().front());
   while (!PopTagsMItem->actions().isEmpty()) discard(PopTagsMItem, PopTagsMItem->actions().front());
-  TagBarMItem->setVisible(TagPageCount() > 0);
+  TagBarMItem->setVisible(tagPageCount() > 0);
 }
 
 void THTMLMainForm::rebuildShortcuts() {
@@ -174,17 +174,17 @@ void THTMLMainForm::rebuildShortcuts() {
     shortcutRefresher_ = new ShortcutRefresher(this);
     qApp->installEventFilter(shortcutRefresher_);
   }
-  TKeyFile keys =
-      TKeyFile::Read(platform::toOsPath(Program.ProgramFolder + settings().KeyFile));
+  KeyFileLines keys =
+      KeyFileLines::read(platform::toOsPath(program.programFolder + settings().KeyFile));
   // A bad value ends the rebuild there; the items before it keep their new shortcuts.
   for (QAction* item : mainMenuItems(MainMenu1)) ApplyMenuShortCut(item, keys);
 }
 
-void THTMLMainForm::ApplyMenuShortCut(QAction* item, const TKeyFile& list) {
+void THTMLMainForm::ApplyMenuShortCut(QAction* item, const KeyFileLines& list) {
   // A separator is captioned "-" by the key file's rules; Qt gives it no text.
   std::string name =
       BehaviourName(item->isSeparator() ? std::string("-") : platform::fromQString(item->text()));
-  int combination = platform::qtKeyCombinationFromShortcut(list.ShortcutOf(name));
+  int combination = platform::qtKeyCombinationFromShortcut(list.shortcutOf(name));
   item->setShortcut(combination ? QKeySequence(QKeyCombination::fromCombined(combination))
                                 : QKeySequence());
 }
@@ -193,8 +193,8 @@ void THTMLMainForm::ApplyMenuShortCut(QAction* item, const TKeyFile& list) {
 
 void THTMLMainForm::HistItemClick(QObject* Sender) {
   int index = Sender->property(kTag).toInt();
-  if (index < 0 || index >= Program.lists.HistoryList.Count()) return;
-  std::string f = Program.lists.HistoryList[index];
+  if (index < 0 || index >= program.lists.HistoryList.Count()) return;
+  std::string f = program.lists.HistoryList[index];
   if (!platform::fileExists(f)) {
     support::MessageBoxOver(this, platform::sj("\r\n指定したファイルが存在しません"),
                             support::mtWarning, support::mbOK);
@@ -202,7 +202,7 @@ void THTMLMainForm::HistItemClick(QObject* Sender) {
     RebuildMenu("History");
     return;
   }
-  for (THtmlREdit* e : Program.DocumentList) {
+  for (THtmlREdit* e : program.DocumentList) {
     if (!sameTextIgnoringCase(e->FileName, f)) continue;
     if (support::MessageBoxOver(
             this,
@@ -216,7 +216,7 @@ void THTMLMainForm::HistItemClick(QObject* Sender) {
 }
 
 void THTMLMainForm::File1Click(QObject* Sender) {
-  const bool d = !Program.DocumentList.isEmpty();
+  const bool d = !program.DocumentList.isEmpty();
   auto copy = [](QAction* item, QToolButton* button) { item->setEnabled(button->isEnabled()); };
   auto when = [](bool on, std::initializer_list<QAction*> items) {
     for (QAction* item : items) item->setEnabled(on);
@@ -271,10 +271,10 @@ void THTMLMainForm::File1Click(QObject* Sender) {
 void THTMLMainForm::WordWrapMenuClick(QObject*) {
   WordWrapMenu->setChecked(!WordWrapMenu->isChecked());
   settings().WordWrap = WordWrapMenu->isChecked();
-  bool notify = Program.ChangeNotify;
-  Program.ChangeNotify = false;
-  for (THtmlREdit* editor : Program.DocumentList) editor->setWordWrap(settings().WordWrap);
-  Program.ChangeNotify = notify;
+  bool notify = program.ChangeNotify;
+  program.ChangeNotify = false;
+  for (THtmlREdit* editor : program.DocumentList) editor->setWordWrap(settings().WordWrap);
+  program.ChangeNotify = notify;
   writeSettings();
 }
 
@@ -282,11 +282,11 @@ void THTMLMainForm::FeelHelpClick(QObject* Sender) {
   if (Sender == FeelHelp) {
     QWidget* header = findChild<QWidget*>(QStringLiteral("TagNamePanel"));
     long topic = header ? header->property("HelpContext").toInt() : 0;
-    platform::showHelp(Program.HelpFile, platform::HelpContext, topic);
+    platform::showHelp(program.helpFile, platform::HelpContext, topic);
   } else if (Sender == ContentsHelp) {
-    platform::showHelp(Program.HelpFile, platform::HelpFinder, 1);
+    platform::showHelp(program.helpFile, platform::HelpFinder, 1);
   } else if (Sender == TopicHelp) {
-    platform::showHelp(Program.HelpFile, platform::HelpKey, 0);
+    platform::showHelp(program.helpFile, platform::HelpKey, 0);
   }
 }
 

@@ -11,8 +11,8 @@
 namespace app {
 
 struct ProgramState {
-  std::string ProgramFolder;  // with a trailing separator
-  std::string HelpFile;
+  std::string programFolder;  // with a trailing separator
+  std::string helpFile;
   Settings settings;
 
   // The seven program-wide lists. DocumentList refers to the editors in tab order and

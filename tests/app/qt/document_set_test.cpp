@@ -363,8 +363,8 @@ TEST_F(Documents, TheHistoryTakesNewFilesOnTopAndKeepsKnownOnesInPlace) {
   QList<QAction*> items = form->File1->actions();
   qsizetype start = items.indexOf(form->HistStartMBar);
   ASSERT_EQ(items.indexOf(form->HistEndMBar), start + 3);
-  EXPECT_EQ(platform::fromQString(items[start + 1]->text()), HistoryCaption(0, site() + "b.html"));
-  EXPECT_EQ(platform::fromQString(items[start + 2]->text()), HistoryCaption(1, site() + "a.html"));
+  EXPECT_EQ(platform::fromQString(items[start + 1]->text()), historyCaption(0, site() + "b.html"));
+  EXPECT_EQ(platform::fromQString(items[start + 2]->text()), historyCaption(1, site() + "a.html"));
 }
 
 TEST_F(Documents, ANewDocumentReadsTheTemplateAndItsPathEntersTheHistory) {

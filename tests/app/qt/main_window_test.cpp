@@ -64,9 +64,9 @@ editor::THtmlREdit* addDocument(THTMLMainForm& form, const QString& name) {
   auto* editor = new editor::THtmlREdit(sheet);
   editor->setObjectName(name);
   form.RichEditPc->addTab(sheet, name);
-  form.Program.DocumentList.append(editor);
-  form.Program.CurrentIndex = static_cast<int>(form.Program.DocumentList.size()) - 1;
-  form.Program.CurrentEditor = editor;
+  form.program.DocumentList.append(editor);
+  form.program.CurrentIndex = static_cast<int>(form.program.DocumentList.size()) - 1;
+  form.program.CurrentEditor = editor;
   return editor;
 }
 
@@ -104,8 +104,8 @@ TEST_F(MainForm, FirstStartCentresTheWindowAndCreatesTheProgramFiles) {
   }
   EXPECT_TRUE(fs::is_directory(home() + "Image"));
   EXPECT_TRUE(fs::is_directory(home() + "Temp"));
-  EXPECT_EQ(program.ProgramFolder, home());
-  EXPECT_EQ(program.HelpFile, home() + "Quilmar.hlp");
+  EXPECT_EQ(program.programFolder, home());
+  EXPECT_EQ(program.helpFile, home() + "Quilmar.hlp");
   EXPECT_TRUE(modal->messages.empty());
   showAndSettle(*form);
   EXPECT_EQ(form->size(), QSize(710, 556));
@@ -538,7 +538,7 @@ class ClosingForm : public THTMLMainForm {
   bool saveTakesPlace = true;
 
   int AskSaveChanges(editor::THtmlREdit* editor) override {
-    asked.push_back(static_cast<int>(Program.DocumentList.indexOf(editor)));
+    asked.push_back(static_cast<int>(program.DocumentList.indexOf(editor)));
     int a = answers.front();
     answers.pop_front();
     return a;
@@ -549,7 +549,7 @@ class ClosingForm : public THTMLMainForm {
                     std::to_string(code));
     return saveTakesPlace;
   }
-  std::string FileNameOf(editor::THtmlREdit* editor) override {
+  std::string fileNameOf(editor::THtmlREdit* editor) override {
     return editor->objectName().toStdString();
   }
 };
@@ -656,7 +656,7 @@ TEST_F(MainForm, AnUnreadableSettingsStoreIsReportedAndTheWindowOpensAsDesigned)
   ASSERT_EQ(modal->messages.size(), 1u);
   EXPECT_EQ(modal->messages[0].icon, platform::MessageIcon::Error);
   EXPECT_FALSE(fs::exists(home() + "Quilmar.tag")) << "the later steps did not run";
-  EXPECT_EQ(program.ProgramFolder, home()) << "the earlier ones did";
+  EXPECT_EQ(program.programFolder, home()) << "the earlier ones did";
   EXPECT_EQ(form->geometry().topLeft(), QPoint(259, 225));
   EXPECT_EQ(form->size(), QSize(710, 556));
   showAndSettle(*form);
@@ -673,14 +673,14 @@ class ShowingForm : public THTMLMainForm {
   editor::THtmlREdit* NewDocument(const std::string& name) override {
     calls.push_back("New " + name);
     editors.push_back(std::make_unique<editor::THtmlREdit>());
-    Program.CurrentEditor = editors.back().get();
-    return Program.CurrentEditor;
+    program.CurrentEditor = editors.back().get();
+    return program.CurrentEditor;
   }
   std::string LongPathName(const std::string& path) override { return "long " + path; }
   void LoadDocumentFile(editor::THtmlREdit* editor, const std::string& path,
                         const std::string& mode) override {
     calls.push_back("Load " + path + " " + mode +
-                    (editor == Program.CurrentEditor ? "" : " into another editor"));
+                    (editor == program.CurrentEditor ? "" : " into another editor"));
   }
 };
 
