@@ -50,9 +50,9 @@ std::string UntitledName(const std::string& programFolder,
   return programFolder + untitled + std::to_string(n + 1) + ".html";
 }
 
-bool AsksForName(std::string_view mode, bool fileExists) {
-  if (mode == kWriteOnly) return false;
-  return !fileExists || mode == kSaveAs || mode == kKanjiChg;
+bool AsksForName(SaveMode mode, bool fileExists) {
+  if (mode == SaveMode::WriteOnly) return false;
+  return !fileExists || mode == SaveMode::SaveAs || mode == SaveMode::KanjiChg;
 }
 
 SavePreset SaveDialogPreset(const std::string& path, const std::string& programFolder) {

@@ -29,13 +29,14 @@ class DocumentTooLarge : public platform::Error {
 std::string UntitledName(const std::string& programFolder,
                          const std::vector<std::string>& openFileNames);
 
-// Modes of SaveDocument.
-inline constexpr std::string_view kSave = "Save", kSaveAs = "SaveAs", kKanjiChg = "KanjiChg",
-                                  kWriteOnly = "WriteOnly";
+// How SaveDocument saves: under the document's name (asking for one only when no such file
+// exists), under a name asked for, as a converted copy under a name asked for, or as a
+// plain copy under the name given, with no backup and no history.
+enum class SaveMode { Save, SaveAs, KanjiChg, WriteOnly };
 
-// Whether saving asks for a name: never for "WriteOnly"; always for "SaveAs" and
-// "KanjiChg"; for "Save" when no file of the document's name exists.
-bool AsksForName(std::string_view mode, bool fileExists);
+// Whether saving asks for a name: never for WriteOnly; always for SaveAs and KanjiChg;
+// for Save when no file of the document's name exists.
+bool AsksForName(SaveMode mode, bool fileExists);
 
 // What the save dialog shows first: the whole path, or only its file name part when the
 // file lies in the program folder (an untitled document); and the filter by extension

@@ -43,13 +43,15 @@ TEST(DocumentFiles, UntitledNumbering) {
 
 TEST(DocumentFiles, WhenSavingAsksForAName) {
   struct Case {
-    std::string_view mode;
+    SaveMode mode;
     bool exists, asks;
   } cases[] = {
-      {kSave, true, false},     {kSave, false, true},      {kSaveAs, true, true},
-      {kKanjiChg, true, true},  {kWriteOnly, false, false}, {kWriteOnly, true, false},
+      {SaveMode::Save, true, false},        {SaveMode::Save, false, true},
+      {SaveMode::SaveAs, true, true},       {SaveMode::KanjiChg, true, true},
+      {SaveMode::WriteOnly, false, false},  {SaveMode::WriteOnly, true, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(AsksForName(c.mode, c.exists), c.asks) << c.mode;
+  for (const Case& c : cases)
+    EXPECT_EQ(AsksForName(c.mode, c.exists), c.asks) << static_cast<int>(c.mode);
 }
 
 TEST(DocumentFiles, SaveDialogPresets) {

@@ -1,22 +1,17 @@
-// The document set of the main window: creating, reading, saving, switching and closing
-// documents, and the commands that do so.
-#include <QAction>
+#include "app/qt/document_set.h"
+
 #include <QComboBox>
-#include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <unistd.h>
 
-#include "app/document_files.h"
 #include "app/file_history.h"
 #include "app/qt/controls.h"
-#include "app/qt/main_window.h"
 #include "platform/paths.h"
 #include "platform/qt/error_report.h"
 #include "platform/qt/modal.h"
 #include "platform/qt/sjis_qt.h"
-#include "platform/registry.h"
 #include "platform/sjis_codec.h"
 #include "support/qt/activate_window.h"
 #include "support/qt/message_box.h"
@@ -53,30 +48,25 @@ QString tabText(const std::string& fileName) {
       .replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
-int positionIn(QMenu* menu, QObject* item) {
-  int p = 0;
-  for (QAction* a : menu->actions()) {
-    if (a == item) return p;
-    ++p;
-  }
-  return -1;
+std::string alreadyOpenQuestion(const std::string& file) {
+  return withLineBreak(platform::fileNamePart(file) +
+                       sj("はすでに開かれています。構わずに開きますか？"));
 }
 
 }  // namespace
 
-void THTMLMainForm::writeSettings() {
-  SettingsIO("Write", settings(), program.lists, *this, program.programFolder,
-             platform::RegistryKey::defaultPath());
-}
+DocumentSet::DocumentSet(ProgramState& program, DocumentHost& host, QWidget* window,
+                         PageControl* pages, CommandButtons buttons)
+    : program_(program), host_(host), window_(window), pages_(pages), buttons_(buttons) {}
 
 // ---- Operations --------------------------------------------------------------------
 
-THtmlREdit* THTMLMainForm::NewDocument(const std::string& name) {
+THtmlREdit* DocumentSet::NewDocument(const std::string& name) {
   const Settings& s = settings();
   auto* sheet = new QWidget;
   sheet->hide();
   sheet->setObjectName(QStringLiteral("TabSheet"));
-  RichEditPc->addTab(sheet, QString());
+  pages_->addTab(sheet, QString());
 
   auto* editor = new THtmlREdit(sheet);
   auto* fill = new QVBoxLayout(sheet);
@@ -104,101 +94,81 @@ THtmlREdit* THTMLMainForm::NewDocument(const std::string& name) {
   editor->SetUndoBufferSize(s.UBufSize);
   editor->OnceUpdate = s.OnceUpdate;
   editor->SetImeColors(s.ImeTextColor, s.ImeBgColor);
-  connect(editor, &platform::RichEdit::selectionChanged, this,
-          platform::guard([this, editor] { RichEdit1SelectionChange(editor); }));
-  connect(editor, &platform::RichEdit::keyDown, this,
-          [this, editor](int& key, platform::ShiftState shift) {
-            platform::guarded([&] { Richedit1OnKeyDown(editor, key, shift); });
-          });
-  connect(editor, &platform::RichEdit::mouseDown, this,
-          platform::guard([this, editor](auto&&...) { Richedit1MouseDown(editor); }));
-  connect(editor, &platform::RichEdit::textChanged, this,
-          platform::guard([this, editor] { RichEdit1Change(editor); }));
+  host_.connectEditor(editor);
 
-  program.ExitRewrite = false;
-  program.DocumentList.append(editor);
-  program.CurrentIndex = static_cast<int>(program.DocumentList.size()) - 1;
-  program.CurrentEditor = editor;
+  program_.ExitRewrite = false;
+  DocumentList.append(editor);
+  CurrentIndex = static_cast<int>(DocumentList.size()) - 1;
+  CurrentEditor = editor;
 
   std::string fileName = name;
   if (fileName.empty()) {
     std::vector<std::string> open;
-    for (THtmlREdit* e : program.DocumentList) open.push_back(e->FileName);
-    fileName = UntitledName(program.programFolder, open);
-    int t = s.ReadTemplChk ? program.lists.TemplateNames.IndexOf(s.ReadTemplName) : -1;
-    if (t >= 0 && t < program.lists.TemplatePaths.Count())
-      LoadDocumentFile(editor, program.lists.TemplatePaths[t], "Write");
+    for (THtmlREdit* e : DocumentList) open.push_back(e->FileName);
+    fileName = UntitledName(program_.programFolder, open);
+    const ProgramLists& lists = program_.lists;
+    int t = s.ReadTemplChk ? lists.TemplateNames.IndexOf(s.ReadTemplName) : -1;
+    if (t >= 0 && t < lists.TemplatePaths.Count())
+      LoadDocumentFile(editor, lists.TemplatePaths[t], LoadMode::Write);
   }
   editor->FileName = fileName;
-  setTabCaption(program.CurrentIndex, fileName);
+  setTabCaption(CurrentIndex, fileName);
 
-  RichEditPc->setCurrentWidget(sheet);
+  pages_->setCurrentWidget(sheet);
   sheet->show();
   editor->setFocus();
 
-  Savebtm->setEnabled(false);
-  Closebtm->setEnabled(true);
-  Cutbtm->setEnabled(false);
-  Copybtm->setEnabled(false);
-  Pastebtm->setEnabled(true);
-  Undobtn->setEnabled(false);
-  Redobtn->setEnabled(false);
+  buttons_.Savebtm->setEnabled(false);
+  buttons_.Closebtm->setEnabled(true);
+  buttons_.Cutbtm->setEnabled(false);
+  buttons_.Copybtm->setEnabled(false);
+  buttons_.Pastebtm->setEnabled(true);
+  buttons_.Undobtn->setEnabled(false);
+  buttons_.Redobtn->setEnabled(false);
 
-  program.ChangeNotify = true;
-  program.InspectRequest = true;
-  RichEdit1SelectionChange(editor);
-  program.ExitRewrite = true;
+  ChangeNotify = true;
+  program_.InspectRequest = true;
+  host_.RichEdit1SelectionChange(editor);
+  program_.ExitRewrite = true;
   return editor;
 }
 
-void THTMLMainForm::setTabCaption(int index, const std::string& fileName) {
-  RichEditPc->setTabText(index, tabText(fileName));
+void DocumentSet::setTabCaption(int index, const std::string& fileName) {
+  pages_->setTabText(index, tabText(fileName));
   // A screen reader names the editor by its document.
-  program.DocumentList[index]->setAccessibleName(platform::toQString(platform::fileNamePart(fileName)));
+  DocumentList[index]->setAccessibleName(platform::toQString(platform::fileNamePart(fileName)));
 }
 
-void THTMLMainForm::LoadDocumentFile(THtmlREdit* editor, const std::string& path,
-                                     const std::string& mode) {
-  if (mode != "Write" && mode != "Insert") {
-    platform::MessageRequest r;
-    r.parent = this;
-    r.caption = windowTitle();
-    r.text = platform::tr8("Kindが間違っています");
-    r.icon = platform::MessageIcon::Information;
-    platform::modal().message(r);
-    return;
-  }
+void DocumentSet::LoadDocumentFile(THtmlREdit* editor, const std::string& path, LoadMode mode) {
   if (!platform::fileExists(path)) {
-    support::MessageBoxOver(this, withLineBreak(platform::fileNamePart(path) + sj("が存在しません")),
+    support::MessageBoxOver(window_,
+                            withLineBreak(platform::fileNamePart(path) + sj("が存在しません")),
                             support::mtError, support::mbOK);
     return;
   }
   DocumentText file;
   try {
     file = ReadDocumentFile(path, settings().KanjiRead);
-    if (mode == "Insert" &&
+    if (mode == LoadMode::Insert &&
         editor->textLength() - editor->selLength() + file.text.size() > kMaxDocumentBytes)
       throw DocumentTooLarge(path);
   } catch (const DocumentTooLarge& e) {
-    support::MessageBoxOver(this, e.what(), support::mtError, support::mbOK);
+    support::MessageBoxOver(window_, e.what(), support::mtError, support::mbOK);
     return;
   }
   editor->FileCode = file.fileCode;
 
-  if (mode == "Write") {
-    program.ChangeNotify = false;
+  if (mode == LoadMode::Write) {
+    ChangeNotify = false;
     editor->ClearUndo();
     if (settings().EmphChk) editor->SetColoredText(file.text);
     else editor->setText(file.text);
     editor->setModified(false);
-    program.ChangeNotify = true;
-    if (addToHistory(program.lists.HistoryList, path)) {
-      writeSettings();
-      RebuildMenu("History");
-    }
+    ChangeNotify = true;
+    if (addToHistory(program_.lists.HistoryList, path)) host_.historyChanged();
     return;
   }
-  program.ChangeNotify = false;
+  ChangeNotify = false;
   std::size_t p = editor->selStart();
   bool bulk = editor->BeginBulkEdit(file.text.size());
   // A selection that the file replaces is recorded first, so that undoing the insertion
@@ -208,14 +178,14 @@ void THTMLMainForm::LoadDocumentFile(THtmlREdit* editor, const std::string& path
   editor->RecordInsertion(p, file.text);
   editor->setSelStart(p);
   editor->setModified(true);
-  program.ChangeNotify = true;
+  ChangeNotify = true;
   if (bulk) editor->EndBulkEdit();
 }
 
-bool THTMLMainForm::askFileName(bool save, const std::string& preset, int filterIndex,
-                                std::string& chosen) {
+bool DocumentSet::askFileName(bool save, const std::string& preset, int filterIndex,
+                              std::string& chosen) {
   platform::FileDialogRequest r;
-  r.parent = this;
+  r.parent = window_;
   r.filters = nameFilters(save ? kSaveFilter : kOpenFilter);
   r.filterIndex = filterIndex;
   r.fileName = platform::toQString(preset);
@@ -236,275 +206,232 @@ bool THTMLMainForm::askFileName(bool save, const std::string& preset, int filter
   return true;
 }
 
-bool THTMLMainForm::SaveDocument(const std::string& mode, int index, const std::string& fileName,
-                                 std::uint8_t kanjiCode) {
-  if (index < 0 || index >= program.DocumentList.size()) return false;
-  THtmlREdit* editor = program.DocumentList[index];
+bool DocumentSet::SaveDocument(SaveMode mode, int index, const std::string& fileName,
+                               std::uint8_t kanjiCode) {
+  if (index < 0 || index >= DocumentList.size()) return false;
+  THtmlREdit* editor = DocumentList[index];
   const Settings& s = settings();
   std::string path = fileName;
   if (AsksForName(mode, platform::fileExists(path))) {
-    SavePreset preset = SaveDialogPreset(path, program.programFolder);
+    SavePreset preset = SaveDialogPreset(path, program_.programFolder);
     if (!askFileName(true, preset.fileName, preset.filterIndex, path)) return false;
   }
-  if (mode != kWriteOnly && s.BackupChk) MakeBackup(path, s);  // a failed copy is passed over
+  // A failed copy is passed over.
+  if (mode != SaveMode::WriteOnly && s.BackupChk) MakeBackup(path, s);
   // A failure here ends the save with the document as it was: name, flag and history.
   WriteDocumentFile(path, editor->text(), WriteFormFor(kanjiCode, editor->FileCode));
-  if (mode == kSave || mode == kSaveAs) {
+  if (mode == SaveMode::Save || mode == SaveMode::SaveAs) {
     editor->FileName = path;
     setTabCaption(index, path);
     editor->setModified(false);
-    Savebtm->setEnabled(false);
+    buttons_.Savebtm->setEnabled(false);
   }
-  if (mode != kWriteOnly && addToHistory(program.lists.HistoryList, path)) {
-    writeSettings();
-    RebuildMenu("History");
-  }
+  if (mode != SaveMode::WriteOnly && addToHistory(program_.lists.HistoryList, path))
+    host_.historyChanged();
   return true;
 }
 
-int THTMLMainForm::AskSaveChanges(THtmlREdit* editor) {
+int DocumentSet::AskSaveChanges(THtmlREdit* editor) {
   if (!editor->modified()) return AnswerNone;
   return support::MessageBoxOver(
-      this, withLineBreak(platform::fileNamePart(editor->FileName) + sj("への変更を保存しますか？")),
+      window_,
+      withLineBreak(platform::fileNamePart(editor->FileName) + sj("への変更を保存しますか？")),
       support::mtConfirmation, support::mbYesNoCancel);
 }
 
-std::string THTMLMainForm::LongPathName(const std::string& path) { return app::LongPathName(path); }
-
-std::string THTMLMainForm::fileNameOf(THtmlREdit* editor) { return editor->FileName; }
-
-void THTMLMainForm::UpdateCutCopy(QObject* control) {
+void DocumentSet::UpdateCutCopy(QObject* control) {
   if (auto* editor = qobject_cast<THtmlREdit*>(control)) {
     bool selected = editor->selLength() > 0;
-    Cutbtm->setEnabled(selected);
-    Copybtm->setEnabled(selected);
+    buttons_.Cutbtm->setEnabled(selected);
+    buttons_.Copybtm->setEnabled(selected);
   } else if (qobject_cast<QComboBox*>(control)) {
-    Cutbtm->setEnabled(true);
-    Copybtm->setEnabled(true);
+    buttons_.Cutbtm->setEnabled(true);
+    buttons_.Copybtm->setEnabled(true);
   }
 }
 
-bool THTMLMainForm::refusedAsTooLarge(const std::string& file) {
+bool DocumentSet::refusedAsTooLarge(const std::string& file) {
   try {
     CheckDocumentSize(file);
     // The text counts, not the file: LF line ends grow into CR LF. Reading it here also
     // lets a file that cannot be read fail before a document is made for it.
     if (platform::fileExists(file)) ReadDocumentFile(file, settings().KanjiRead);
   } catch (const DocumentTooLarge& e) {
-    support::MessageBoxOver(this, e.what(), support::mtError, support::mbOK);
+    support::MessageBoxOver(window_, e.what(), support::mtError, support::mbOK);
     return true;
   }
   return false;
 }
 
-void THTMLMainForm::openDocument(const std::string& name, const std::string& file) {
+void DocumentSet::openDocument(const std::string& name, const std::string& file) {
   if (refusedAsTooLarge(file)) return;
   NewDocument(name);
-  LoadDocumentFile(program.CurrentEditor, file, "Write");
+  LoadDocumentFile(CurrentEditor, file, LoadMode::Write);
 }
-
-// ---- The editors' notifications --------------------------------------------------------
-
-void THTMLMainForm::RichEdit1Change(QObject*) {
-  if (!program.ChangeNotify) return;
-  Savebtm->setEnabled(true);
-  Undobtn->setEnabled(true);
-}
-
-void THTMLMainForm::RichEdit1SelectionChange(QObject*) {
-  // The refresh of the inspector; its first step is the cut and copy state, the
-  // analysis of the tag at the caret follows it there.
-  if (!program.InspectRequest || program.CurrentIndex < 0) return;
-  UpdateCutCopy(program.CurrentEditor);
-}
-
-void THTMLMainForm::Richedit1OnKeyDown(QObject*, int&, platform::ShiftState) {
-  program.InspectRequest = true;
-}
-
-void THTMLMainForm::Richedit1MouseDown(QObject* Sender) {
-  program.InspectRequest = true;
-  RichEdit1SelectionChange(Sender);
-}
-
-void THTMLMainForm::ClearInspector() {}
 
 // ---- Commands ------------------------------------------------------------------------
 
-void THTMLMainForm::NewFilebtmClick(QObject*) { NewDocument(""); }
+void DocumentSet::textChanged() {
+  if (!ChangeNotify) return;
+  buttons_.Savebtm->setEnabled(true);
+  buttons_.Undobtn->setEnabled(true);
+}
 
-void THTMLMainForm::OpenbtmClick(QObject*) {
+void DocumentSet::openChosenFile() {
   std::string name;
-  if (!askFileName(false, "", openFilterIndex_, name)) return;
-  for (THtmlREdit* e : program.DocumentList) {
-    if (!sameTextIgnoringCase(e->FileName, name)) continue;
-    if (support::MessageBoxOver(this,
-                                withLineBreak(platform::fileNamePart(name) +
-                                              sj("はすでに開かれています。構わずに開きますか？")),
-                                support::mtConfirmation, support::mbYesNo) == platform::AnswerNo)
+  if (askFileName(false, "", openFilterIndex_, name)) openFile(name);
+}
+
+void DocumentSet::openFile(const std::string& file) {
+  for (THtmlREdit* e : DocumentList) {
+    if (!sameTextIgnoringCase(e->FileName, file)) continue;
+    if (support::MessageBoxOver(window_, alreadyOpenQuestion(file), support::mtConfirmation,
+                                support::mbYesNo) == platform::AnswerNo)
       return;
     break;
   }
-  openDocument(name, name);
+  openDocument(file, file);
 }
 
-void THTMLMainForm::SavebtmClick(QObject*) {
-  if (program.CurrentIndex < 0) return;
-  SaveDocument("Save", program.CurrentIndex, program.CurrentEditor->FileName, settings().KanjiWrite);
+void DocumentSet::saveCurrent(SaveMode mode, std::uint8_t kanjiCode) {
+  if (CurrentIndex < 0) return;
+  SaveDocument(mode, CurrentIndex, CurrentEditor->FileName, kanjiCode);
 }
 
-void THTMLMainForm::SaveAs1Click(QObject*) {
-  if (program.CurrentIndex < 0) return;
-  SaveDocument("SaveAs", program.CurrentIndex, program.CurrentEditor->FileName,
-               settings().KanjiWrite);
+void DocumentSet::saveAll() {
+  for (int i = 0; i < DocumentList.size(); ++i)
+    SaveDocument(SaveMode::Save, i, DocumentList[i]->FileName, settings().KanjiWrite);
 }
 
-void THTMLMainForm::AllSaveMItemClick(QObject*) {
-  for (int i = 0; i < program.DocumentList.size(); ++i)
-    SaveDocument("Save", i, program.DocumentList[i]->FileName, settings().KanjiWrite);
-}
-
-void THTMLMainForm::KJISS2Click(QObject* Sender) {
-  if (program.CurrentIndex < 0) return;
-  std::uint8_t code = Sender == JISJ3 ? 2 : Sender == EUCE3 ? 3 : 1;
-  SaveDocument("KanjiChg", program.CurrentIndex, program.CurrentEditor->FileName, code);
-}
-
-void THTMLMainForm::InsertMItemClick(QObject*) {
-  if (program.CurrentIndex < 0) return;
+void DocumentSet::insertChosenFile() {
+  if (CurrentIndex < 0) return;
   std::string file;
   if (!askFileName(false, "", openFilterIndex_, file)) return;
-  LoadDocumentFile(program.CurrentEditor, file, "Insert");
-  RichEdit1Change(program.CurrentEditor);
+  LoadDocumentFile(CurrentEditor, file, LoadMode::Insert);
+  textChanged();
 }
 
-void THTMLMainForm::destroyDocumentSheet(int index) {
-  QWidget* sheet = RichEditPc->widget(index);
-  RichEditPc->removeTab(index);
-  program.DocumentList.removeAt(index);
+void DocumentSet::destroySheet(int index) {
+  QWidget* sheet = pages_->widget(index);
+  pages_->removeTab(index);
+  if (index < DocumentList.size()) DocumentList.removeAt(index);
   delete sheet;  // and its editor with it
 }
 
-void THTMLMainForm::afterLastDocumentClosed() {
-  for (QToolButton* b : {Undobtn, Redobtn, Savebtm, Closebtm, Pastebtm, Copybtm, Cutbtm})
-    b->setEnabled(false);
-  program.CurrentIndex = -1;
-  program.CurrentEditor = nullptr;
-  ClearInspector();
+void DocumentSet::destroyAll() {
+  while (pages_->count() > 0) destroySheet(0);
+  DocumentList.clear();
 }
 
-void THTMLMainForm::ClosebtmClick(QObject*) {
-  int index = program.CurrentIndex;
+void DocumentSet::afterLastDocumentClosed() {
+  for (QToolButton* b : {buttons_.Undobtn, buttons_.Redobtn, buttons_.Savebtm, buttons_.Closebtm,
+                         buttons_.Pastebtm, buttons_.Copybtm, buttons_.Cutbtm})
+    b->setEnabled(false);
+  CurrentIndex = -1;
+  CurrentEditor = nullptr;
+  host_.ClearInspector();
+}
+
+void DocumentSet::closeCurrent() {
+  int index = CurrentIndex;
   if (index < 0) return;
-  THtmlREdit* editor = program.CurrentEditor;
+  THtmlREdit* editor = CurrentEditor;
   int answer = AskSaveChanges(editor);
   if (answer == platform::AnswerCancel) return;
   // A document that was to be saved and was not (its file dialog cancelled) stays open:
   // closing it would lose its text.
   if (answer == platform::AnswerYes &&
-      !SaveDocument("Save", index, editor->FileName, settings().KanjiWrite))
+      !SaveDocument(SaveMode::Save, index, editor->FileName, settings().KanjiWrite))
     return;
-  if (RichEditPc->count() > 1) RichEditPc->setCurrentIndex(index != 0 ? index - 1 : 1);
-  destroyDocumentSheet(index);
-  for (const std::string& file : program.lists.PreviewFiles)
+  if (pages_->count() > 1) pages_->setCurrentIndex(index != 0 ? index - 1 : 1);
+  destroySheet(index);
+  for (const std::string& file : program_.lists.PreviewFiles)
     ::unlink(platform::toOsPath(file).c_str());
-  if (RichEditPc->count() > 0) {
-    RichEditPcChange(RichEditPc);
-    RichEdit1SelectionChange(program.CurrentEditor);
-    program.CurrentEditor->setFocus();
+  if (pages_->count() > 0) {
+    followActivePage();
+    host_.RichEdit1SelectionChange(CurrentEditor);
+    CurrentEditor->setFocus();
   } else {
     afterLastDocumentClosed();
   }
 }
 
-void THTMLMainForm::AllCloseMItemClick(QObject*) {
-  if (program.DocumentList.isEmpty()) return;
-  for (int i = 0; i < program.DocumentList.size(); ++i) {
-    THtmlREdit* editor = program.DocumentList[i];
+void DocumentSet::closeAll() {
+  if (DocumentList.isEmpty()) return;
+  for (int i = 0; i < DocumentList.size(); ++i) {
+    THtmlREdit* editor = DocumentList[i];
     int answer = AskSaveChanges(editor);
     if (answer == platform::AnswerCancel) return;
     // As with Cancel, all stay open when one that was to be saved was not.
     if (answer == platform::AnswerYes &&
-        !SaveDocument("Save", i, editor->FileName, settings().KanjiWrite))
+        !SaveDocument(SaveMode::Save, i, editor->FileName, settings().KanjiWrite))
       return;
   }
-  for (THtmlREdit* editor : program.DocumentList) {
+  StringList& previews = program_.lists.PreviewFiles;
+  for (THtmlREdit* editor : DocumentList) {
     std::string preview = platform::folderPart(editor->FileName) + "tmp_" +
                           platform::fileNamePart(editor->FileName);
-    if (program.lists.PreviewFiles.IndexOf(preview) >= 0)
-      ::unlink(platform::toOsPath(preview).c_str());
+    if (previews.IndexOf(preview) >= 0) ::unlink(platform::toOsPath(preview).c_str());
   }
-  while (RichEditPc->count() > 0) destroyDocumentSheet(0);
-  program.DocumentList.clear();
-  program.lists.PreviewFiles.Clear();
+  destroyAll();
+  previews.Clear();
   afterLastDocumentClosed();
 }
 
-void THTMLMainForm::RichEditPcChange(QObject*) {
-  int index = RichEditPc->currentIndex();
-  if (index < 0 || index >= program.DocumentList.size()) return;
-  program.CurrentIndex = index;
-  THtmlREdit* editor = program.CurrentEditor = program.DocumentList[index];
-  Savebtm->setEnabled(editor->modified());
+void DocumentSet::followActivePage() {
+  int index = pages_->currentIndex();
+  if (index < 0 || index >= DocumentList.size()) return;
+  CurrentIndex = index;
+  THtmlREdit* editor = CurrentEditor = DocumentList[index];
+  buttons_.Savebtm->setEnabled(editor->modified());
   int state = editor->UndoState();
-  Undobtn->setEnabled(state == 2 || state == 3);
-  Redobtn->setEnabled(state == 1 || state == 2);
+  buttons_.Undobtn->setEnabled(state == 2 || state == 3);
+  buttons_.Redobtn->setEnabled(state == 1 || state == 2);
   UpdateCutCopy(editor);
-  program.InspectRequest = true;
-  program.ExitRewrite = false;
-  RichEdit1SelectionChange(editor);
-  program.ExitRewrite = true;
+  program_.InspectRequest = true;
+  program_.ExitRewrite = false;
+  host_.RichEdit1SelectionChange(editor);
+  program_.ExitRewrite = true;
 }
 
-void THTMLMainForm::KA2Click(QObject* Sender) {
-  Settings& s = settings();
-  QMenu* menu = nullptr;
-  int p = positionIn(ReadCodeMItem, Sender);
-  if (p >= 0) {
-    menu = ReadCodeMItem;
-    if (p != s.KanjiRead) {
-      for (THtmlREdit* e : program.DocumentList)
-        if (e->modified()) {
-          support::MessageBoxOver(this, sj("\r\nすべての文書を保存してから変更してください。"),
-                                  support::mtWarning, support::mbOK);
-          return;
-        }
-      s.KanjiRead = static_cast<std::uint8_t>(p);
-      for (int i = 0; i < program.DocumentList.size(); ++i)
-        LoadDocumentFile(program.DocumentList[i], program.DocumentList[i]->FileName, "Write");
+bool DocumentSet::changeReadingCode(std::uint8_t code) {
+  for (THtmlREdit* e : DocumentList)
+    if (e->modified()) {
+      support::MessageBoxOver(window_, sj("\r\nすべての文書を保存してから変更してください。"),
+                              support::mtWarning, support::mbOK);
+      return false;
     }
-  } else {
-    p = positionIn(WriteCodeMItem, Sender);
-    if (p < 0) return;
-    menu = WriteCodeMItem;
-    s.KanjiWrite = static_cast<std::uint8_t>(p);
-  }
-  for (QAction* a : menu->actions()) a->setChecked(a == Sender);
-  writeSettings();
+  program_.settings.KanjiRead = code;
+  for (int i = 0; i < DocumentList.size(); ++i)
+    LoadDocumentFile(DocumentList[i], DocumentList[i]->FileName, LoadMode::Write);
+  return true;
 }
 
-void THTMLMainForm::DropAccept1Dropped(QObject*) {
-  // The list is copied: a message box below lets further drops in.
-  const std::vector<std::string> files = DropAccept1->Files();
-  const std::string caption = platform::fromQString(windowTitle());
+void DocumentSet::setWordWrap(bool on) {
+  bool notify = ChangeNotify;
+  ChangeNotify = false;
+  for (THtmlREdit* editor : DocumentList) editor->setWordWrap(on);
+  ChangeNotify = notify;
+}
+
+void DocumentSet::openDropped(const std::vector<std::string>& files) {
+  const std::string caption = platform::fromQString(window_->windowTitle());
   for (const std::string& dropped : files) {
     if (!platform::folderExists(platform::folderPart(dropped)) || !platform::fileExists(dropped))
       continue;
     std::string name = LongPathName(dropped);
     bool open = true;
-    for (int i = 0; i < program.DocumentList.size(); ++i) {
-      if (!sameTextIgnoringCase(program.DocumentList[i]->FileName, name)) continue;
+    for (int i = 0; i < DocumentList.size(); ++i) {
+      if (!sameTextIgnoringCase(DocumentList[i]->FileName, name)) continue;
       support::ActivateWindow(caption, "", static_cast<std::uint32_t>(::getpid()));
-      int answer = support::MessageBoxOver(
-          this,
-          withLineBreak(platform::fileNamePart(name) + sj("はすでに開かれています。構わずに開きますか？")),
-          support::mtConfirmation, support::mbYesNoCancel);
+      int answer = support::MessageBoxOver(window_, alreadyOpenQuestion(name),
+                                           support::mtConfirmation, support::mbYesNoCancel);
       if (answer == platform::AnswerCancel) return;
       open = answer == platform::AnswerYes;
     }
     if (!open || refusedAsTooLarge(name)) continue;
     NewDocument(name);
-    LoadDocumentFile(program.CurrentEditor, name, "Write");
+    LoadDocumentFile(CurrentEditor, name, LoadMode::Write);
     support::ActivateWindow(caption, "", static_cast<std::uint32_t>(::getpid()));
   }
 }

@@ -32,34 +32,15 @@ namespace app {
 namespace {
 
 using platform::tr8;
-using Handler = void (THTMLMainForm::*)(QObject*);
 
-// The handlers that controls can be bound to, by name.
-#define HANDLER(name) {#name, &THTMLMainForm::name}
-const struct {
-  const char* name;
-  Handler handler;
-} kHandlers[] = {
-    HANDLER(Exit1Click),        HANDLER(About1Click),       HANDLER(NewFilebtmClick),
-    HANDLER(OpenbtmClick),      HANDLER(SavebtmClick),      HANDLER(SaveAs1Click),
-    HANDLER(AllSaveMItemClick), HANDLER(ClosebtmClick),     HANDLER(AllCloseMItemClick),
-    HANDLER(RichEditPcChange),  HANDLER(InsertMItemClick),  HANDLER(KJISS2Click),
-    HANDLER(KA2Click),          HANDLER(DropAccept1Dropped), HANDLER(CutbtmClick),
-    HANDLER(UndobtnClick),      HANDLER(SelectAllMenuClick), HANDLER(FindMenuClick),
-    HANDLER(ReplaceMenuClick),  HANDLER(NextMenuClick),     HANDLER(ReMoveMItemClick),
-    HANDLER(InsDateMItemClick), HANDLER(MoveTopMItemClick), HANDLER(RefreshMenuClick),
-    HANDLER(Print1Click),       HANDLER(NetscapeMenuClick), HANDLER(KNNN1Click),
-    HANDLER(K1Click),           HANDLER(KR2Click),          HANDLER(KS2Click),
-    HANDLER(K9Click),           HANDLER(K11Click),          HANDLER(KF1Click),
-    HANDLER(WordWrapMenuClick), HANDLER(FeelHelpClick),     HANDLER(SelAll1PropPMItemClick),
-    HANDLER(ToolItemClick),     HANDLER(HistItemClick),     HANDLER(File1Click),
-};
-#undef HANDLER
-
-Handler findHandler(const char* name) {
-  for (const auto& h : kHandlers)
-    if (qstrcmp(h.name, name) == 0) return h.handler;
-  throw std::logic_error(std::string("no handler named ") + name);
+// The position of an item in its menu; -1 for one that is not in it.
+int positionIn(QMenu* menu, QObject* item) {
+  int p = 0;
+  for (QAction* a : menu->actions()) {
+    if (a == item) return p;
+    ++p;
+  }
+  return -1;
 }
 
 // The nine speed buttons of the tool bar, each 25 x 25.
@@ -68,159 +49,164 @@ const struct {
   int left, top;
   const char* hint;
   bool enabled;
-  const char* handler;
+  THTMLMainForm::Click click;
   const char* picture;
   QToolButton* THTMLMainForm::*field;
 } kSpeedButtons[] = {
-    {"NewFilebtm", 8, 8, "新規作成", true, "NewFilebtmClick", "document-new", &THTMLMainForm::NewFilebtm},
-    {"Openbtm", 32, 8, "開く", true, "OpenbtmClick", "document-open", &THTMLMainForm::Openbtm},
-    {"Savebtm", 8, 32, "上書き保存", false, "SavebtmClick", "document-save", &THTMLMainForm::Savebtm},
-    {"Closebtm", 32, 32, "閉じる", false, "ClosebtmClick", "document-close", &THTMLMainForm::Closebtm},
-    {"Cutbtm", 64, 8, "切り取り", false, "CutbtmClick", "edit-cut", &THTMLMainForm::Cutbtm},
-    {"Copybtm", 88, 8, "コピー", false, "CutbtmClick", "edit-copy", &THTMLMainForm::Copybtm},
-    {"Pastebtm", 112, 8, "貼り付け", false, "CutbtmClick", "edit-paste", &THTMLMainForm::Pastebtm},
-    {"Undobtn", 64, 32, "元に戻す", false, "UndobtnClick", "edit-undo", &THTMLMainForm::Undobtn},
-    {"Redobtn", 88, 32, "やり直し", false, "UndobtnClick", "edit-redo", &THTMLMainForm::Redobtn},
+    {"NewFilebtm", 8, 8, "新規作成", true, QM_CLICK(NewFilebtmClick), "document-new", &THTMLMainForm::NewFilebtm},
+    {"Openbtm", 32, 8, "開く", true, QM_CLICK(OpenbtmClick), "document-open", &THTMLMainForm::Openbtm},
+    {"Savebtm", 8, 32, "上書き保存", false, QM_CLICK(SavebtmClick), "document-save", &THTMLMainForm::Savebtm},
+    {"Closebtm", 32, 32, "閉じる", false, QM_CLICK(ClosebtmClick), "document-close", &THTMLMainForm::Closebtm},
+    {"Cutbtm", 64, 8, "切り取り", false, QM_CLICK(CutbtmClick), "edit-cut", &THTMLMainForm::Cutbtm},
+    {"Copybtm", 88, 8, "コピー", false, QM_CLICK(CutbtmClick), "edit-copy", &THTMLMainForm::Copybtm},
+    {"Pastebtm", 112, 8, "貼り付け", false, QM_CLICK(CutbtmClick), "edit-paste", &THTMLMainForm::Pastebtm},
+    {"Undobtn", 64, 32, "元に戻す", false, QM_CLICK(UndobtnClick), "edit-undo", &THTMLMainForm::Undobtn},
+    {"Redobtn", 88, 32, "やり直し", false, QM_CLICK(UndobtnClick), "edit-redo", &THTMLMainForm::Redobtn},
 };
 
-// The main menu and the popup menus, in order. Kinds: 'M' a menu (a top menu, a submenu
-// or a popup menu, whose handler runs when it opens), 'I' an item, 'C' an item with a
-// check mark, '-' a separator line. A popup menu has no parent.
+// The main menu and the popup menus, in order. Kinds: 'T' a top menu, 'M' a submenu,
+// 'P' a popup menu (a menu's handler runs when it opens), 'I' an item, 'C' an item with
+// a check mark, '-' a separator line. Every parent comes before its children.
 struct MenuRow {
   char kind;
-  const char* parent;
+  QMenu* THTMLMainForm::*parent;  // none for a top menu or a popup menu
   const char* name;
   const char* caption;
-  const char* handler;
+  THTMLMainForm::Click click;
   QMenu* THTMLMainForm::*menu;
   QAction* THTMLMainForm::*action;
 };
-#define MENU(parent, name, caption, handler) \
-  {'M', #parent, #name, caption, handler, &THTMLMainForm::name, nullptr}
-#define POPUP(name) {'M', nullptr, #name, nullptr, "File1Click", &THTMLMainForm::name, nullptr}
+#define TOP(name, caption, click) \
+  {'T', nullptr, #name, caption, click, &THTMLMainForm::name, nullptr}
+#define MENU(parent, name, caption) \
+  {'M', &THTMLMainForm::parent, #name, caption, {}, &THTMLMainForm::name, nullptr}
+#define POPUP(name) \
+  {'P', nullptr, #name, nullptr, QM_CLICK(File1Click), &THTMLMainForm::name, nullptr}
 #define ITEM(parent, name, caption, handler) \
-  {'I', #parent, #name, caption, handler, nullptr, &THTMLMainForm::name}
+  {'I', &THTMLMainForm::parent, #name, caption, QM_CLICK(handler), nullptr, &THTMLMainForm::name}
 #define CHECK(parent, name, caption, handler) \
-  {'C', #parent, #name, caption, handler, nullptr, &THTMLMainForm::name}
-#define SEP(parent, name) {'-', #parent, #name, nullptr, nullptr, nullptr, &THTMLMainForm::name}
+  {'C', &THTMLMainForm::parent, #name, caption, QM_CLICK(handler), nullptr, &THTMLMainForm::name}
+#define SEP(parent, name) \
+  {'-', &THTMLMainForm::parent, #name, nullptr, {}, nullptr, &THTMLMainForm::name}
 const MenuRow kMenuRows[] = {
-    MENU(MainMenu1, File1, "ﾌｧｲﾙ(&F)", "File1Click"),
-    ITEM(File1, New1, "新規作成(&N)", "NewFilebtmClick"),
-    ITEM(File1, Open1, "開く(&O)...", "OpenbtmClick"),
-    ITEM(File1, Close1, "閉じる(&C)", "ClosebtmClick"),
-    ITEM(File1, AllCloseMItem, "すべて閉じる(&E)", "AllCloseMItemClick"),
+    TOP(File1, "ﾌｧｲﾙ(&F)", QM_CLICK(File1Click)),
+    ITEM(File1, New1, "新規作成(&N)", NewFilebtmClick),
+    ITEM(File1, Open1, "開く(&O)...", OpenbtmClick),
+    ITEM(File1, Close1, "閉じる(&C)", ClosebtmClick),
+    ITEM(File1, AllCloseMItem, "すべて閉じる(&E)", AllCloseMItemClick),
     SEP(File1, N1),
-    ITEM(File1, Save1, "上書き保存(&S)", "SavebtmClick"),
-    ITEM(File1, SaveAs1, "名前を付けて保存(&A)...", "SaveAs1Click"),
-    ITEM(File1, AllSaveMItem, "すべて保存(&L)", "AllSaveMItemClick"),
+    ITEM(File1, Save1, "上書き保存(&S)", SavebtmClick),
+    ITEM(File1, SaveAs1, "名前を付けて保存(&A)...", SaveAs1Click),
+    ITEM(File1, AllSaveMItem, "すべて保存(&L)", AllSaveMItemClick),
     SEP(File1, N18),
-    MENU(File1, TempMItem, "ﾃﾝﾌﾟﾚｰﾄ(&T)", nullptr),
-    ITEM(File1, InsertMItem, "ﾌｧｲﾙの挿入(&I)...", "InsertMItemClick"),
-    MENU(File1, ChgKCodeMitem, "漢字ｺｰﾄﾞの変換(&E)", nullptr),
-    ITEM(ChgKCodeMitem, KJISS2, "ShiftJISに変換して保存(&S)...", "KJISS2Click"),
-    ITEM(ChgKCodeMitem, JISJ3, "JISに変換して保存(&J)...", "KJISS2Click"),
-    ITEM(ChgKCodeMitem, EUCE3, "EUCに変換して保存(&E)...", "KJISS2Click"),
+    MENU(File1, TempMItem, "ﾃﾝﾌﾟﾚｰﾄ(&T)"),
+    ITEM(File1, InsertMItem, "ﾌｧｲﾙの挿入(&I)...", InsertMItemClick),
+    MENU(File1, ChgKCodeMitem, "漢字ｺｰﾄﾞの変換(&E)"),
+    ITEM(ChgKCodeMitem, KJISS2, "ShiftJISに変換して保存(&S)...", KJISS2Click),
+    ITEM(ChgKCodeMitem, JISJ3, "JISに変換して保存(&J)...", KJISS2Click),
+    ITEM(ChgKCodeMitem, EUCE3, "EUCに変換して保存(&E)...", KJISS2Click),
     SEP(File1, N2),
-    ITEM(File1, Print1, "印刷(&P)...", "Print1Click"),
+    ITEM(File1, Print1, "印刷(&P)...", Print1Click),
     SEP(File1, HistStartMBar),
     SEP(File1, HistEndMBar),
-    ITEM(File1, Exit1, "終了(&X)", "Exit1Click"),
-    MENU(MainMenu1, EditMItem, "編集(&E)", "File1Click"),
-    ITEM(EditMItem, UndoMenu, "元に戻す(&U)", "UndobtnClick"),
-    ITEM(EditMItem, RedoMenu, "やり直し(&R)", "UndobtnClick"),
+    ITEM(File1, Exit1, "終了(&X)", Exit1Click),
+    TOP(EditMItem, "編集(&E)", QM_CLICK(File1Click)),
+    ITEM(EditMItem, UndoMenu, "元に戻す(&U)", UndobtnClick),
+    ITEM(EditMItem, RedoMenu, "やり直し(&R)", UndobtnClick),
     SEP(EditMItem, K3),
-    ITEM(EditMItem, CutMenu, "切り取り(&T)", "CutbtmClick"),
-    ITEM(EditMItem, CopyMenu, "コピー(&C)", "CutbtmClick"),
-    ITEM(EditMItem, PasteMenu, "貼り付け(&P)", "CutbtmClick"),
-    ITEM(EditMItem, SelectAllMenu, "すべて選択(&L)", "SelectAllMenuClick"),
+    ITEM(EditMItem, CutMenu, "切り取り(&T)", CutbtmClick),
+    ITEM(EditMItem, CopyMenu, "コピー(&C)", CutbtmClick),
+    ITEM(EditMItem, PasteMenu, "貼り付け(&P)", CutbtmClick),
+    ITEM(EditMItem, SelectAllMenu, "すべて選択(&L)", SelectAllMenuClick),
     SEP(EditMItem, N4),
-    ITEM(EditMItem, FindMenu, "検索(&F)...", "FindMenuClick"),
-    ITEM(EditMItem, ReplaceMenu, "置換(&R)...", "ReplaceMenuClick"),
-    ITEM(EditMItem, NextMenu, "次を検索(&S)", "NextMenuClick"),
+    ITEM(EditMItem, FindMenu, "検索(&F)...", FindMenuClick),
+    ITEM(EditMItem, ReplaceMenu, "置換(&R)...", ReplaceMenuClick),
+    ITEM(EditMItem, NextMenu, "次を検索(&S)", NextMenuClick),
     SEP(EditMItem, N14),
-    MENU(EditMItem, ChgCollMenu, "変換(&V)", nullptr),
-    ITEM(ChgCollMenu, toSmallMItem, "大文字を小文字に(&L)", "ReMoveMItemClick"),
-    ITEM(ChgCollMenu, toBigMItem, "小文字を大文字に(&U)", "ReMoveMItemClick"),
-    ITEM(ChgCollMenu, ToHankMItem, "半角ｶﾅを全角ｶﾅに(&K)", "ReMoveMItemClick"),
+    MENU(EditMItem, ChgCollMenu, "変換(&V)"),
+    ITEM(ChgCollMenu, toSmallMItem, "大文字を小文字に(&L)", ReMoveMItemClick),
+    ITEM(ChgCollMenu, toBigMItem, "小文字を大文字に(&U)", ReMoveMItemClick),
+    ITEM(ChgCollMenu, ToHankMItem, "半角ｶﾅを全角ｶﾅに(&K)", ReMoveMItemClick),
     SEP(ChgCollMenu, N17),
-    ITEM(ChgCollMenu, ReMoveMItem, "タグを取り除く(&R)", "ReMoveMItemClick"),
-    ITEM(ChgCollMenu, KeepTagMItem, "タグだけを残す(&K)", "ReMoveMItemClick"),
-    ITEM(ChgCollMenu, ToSplChMItem, "< > を特殊記号に(&G)", "ReMoveMItemClick"),
+    ITEM(ChgCollMenu, ReMoveMItem, "タグを取り除く(&R)", ReMoveMItemClick),
+    ITEM(ChgCollMenu, KeepTagMItem, "タグだけを残す(&K)", ReMoveMItemClick),
+    ITEM(ChgCollMenu, ToSplChMItem, "< > を特殊記号に(&G)", ReMoveMItemClick),
     SEP(ChgCollMenu, N15),
-    ITEM(ChgCollMenu, ToPtagMItem, "改行を<P>に(&P)", "ReMoveMItemClick"),
-    ITEM(ChgCollMenu, ToBRtagMItem, "改行を<BR>に(&B)", "ReMoveMItemClick"),
-    ITEM(EditMItem, InsDateMItem, "日付の挿入(&D)", "InsDateMItemClick"),
+    ITEM(ChgCollMenu, ToPtagMItem, "改行を<P>に(&P)", ReMoveMItemClick),
+    ITEM(ChgCollMenu, ToBRtagMItem, "改行を<BR>に(&B)", ReMoveMItemClick),
+    ITEM(EditMItem, InsDateMItem, "日付の挿入(&D)", InsDateMItemClick),
     SEP(EditMItem, N16),
-    ITEM(EditMItem, MoveTopMItem, "先頭行へ移動(&O)", "MoveTopMItemClick"),
-    ITEM(EditMItem, MoveEndMItem, "最終行へ移動(&E)", "MoveTopMItemClick"),
+    ITEM(EditMItem, MoveTopMItem, "先頭行へ移動(&O)", MoveTopMItemClick),
+    ITEM(EditMItem, MoveEndMItem, "最終行へ移動(&E)", MoveTopMItemClick),
     SEP(EditMItem, N5),
-    ITEM(EditMItem, RefreshMenu, "再描画(&H)", "RefreshMenuClick"),
-    MENU(MainMenu1, BrowMenu, "ﾌﾞﾗｳｻ(&B)", "File1Click"),
-    ITEM(BrowMenu, NetscapeMenu, "Netscapeでﾘﾛｰﾄﾞ(&N)", "NetscapeMenuClick"),
-    ITEM(BrowMenu, IExploreMenu, "IExploreでﾘﾛｰﾄﾞ(&I)", "NetscapeMenuClick"),
+    ITEM(EditMItem, RefreshMenu, "再描画(&H)", RefreshMenuClick),
+    TOP(BrowMenu, "ﾌﾞﾗｳｻ(&B)", QM_CLICK(File1Click)),
+    ITEM(BrowMenu, NetscapeMenu, "Netscapeでﾘﾛｰﾄﾞ(&N)", NetscapeMenuClick),
+    ITEM(BrowMenu, IExploreMenu, "IExploreでﾘﾛｰﾄﾞ(&I)", NetscapeMenuClick),
     SEP(BrowMenu, N10),
-    ITEM(BrowMenu, KNNN1, "Netscapeの起動(&R)", "KNNN1Click"),
-    ITEM(BrowMenu, KIE1, "IExploreの起動(&L)", "KNNN1Click"),
-    MENU(MainMenu1, TagMenuItem, "ﾀｸﾞ(&T)", "File1Click"),
+    ITEM(BrowMenu, KNNN1, "Netscapeの起動(&R)", KNNN1Click),
+    ITEM(BrowMenu, KIE1, "IExploreの起動(&L)", KNNN1Click),
+    TOP(TagMenuItem, "ﾀｸﾞ(&T)", QM_CLICK(File1Click)),
     SEP(TagMenuItem, TagBarMItem),
-    ITEM(TagMenuItem, TagEditMItem, "ﾀｸﾞ編集(&E)...", "K1Click"),
-    MENU(MainMenu1, ToolsMenu, "ﾂｰﾙ(&L)", nullptr),
+    ITEM(TagMenuItem, TagEditMItem, "ﾀｸﾞ編集(&E)...", K1Click),
+    TOP(ToolsMenu, "ﾂｰﾙ(&L)", {}),
     SEP(ToolsMenu, ToolBarMItem),
-    ITEM(ToolsMenu, KR2, "外部ﾂｰﾙ編集(&E)...", "KR2Click"),
-    MENU(MainMenu1, SetMItem, "設定(&S)", nullptr),
-    ITEM(SetMItem, KS2, "全般の設定(&S)...", "KS2Click"),
-    ITEM(SetMItem, K9, "ｷｰ割り当て(&K)...", "K9Click"),
-    ITEM(SetMItem, K11, "ﾃﾝﾌﾟﾚｰﾄの編集(&T)", "K11Click"),
-    ITEM(SetMItem, KF1, "ﾌｫﾝﾄの設定(&F)...", "KF1Click"),
+    ITEM(ToolsMenu, KR2, "外部ﾂｰﾙ編集(&E)...", KR2Click),
+    TOP(SetMItem, "設定(&S)", {}),
+    ITEM(SetMItem, KS2, "全般の設定(&S)...", KS2Click),
+    ITEM(SetMItem, K9, "ｷｰ割り当て(&K)...", K9Click),
+    ITEM(SetMItem, K11, "ﾃﾝﾌﾟﾚｰﾄの編集(&T)", K11Click),
+    ITEM(SetMItem, KF1, "ﾌｫﾝﾄの設定(&F)...", KF1Click),
     SEP(SetMItem, N12),
-    MENU(SetMItem, ReadCodeMItem, "読込時の漢字ｺｰﾄﾞ(&R)", nullptr),
-    CHECK(ReadCodeMItem, KA2, "自動判別(&A)", "KA2Click"),
-    CHECK(ReadCodeMItem, KJISS1, "ShiftJISで読込む(&S)", "KA2Click"),
-    CHECK(ReadCodeMItem, JISJ2, "JISで読込む(&J)", "KA2Click"),
-    CHECK(ReadCodeMItem, EUCE2, "EUCで読込む(&E)", "KA2Click"),
-    MENU(SetMItem, WriteCodeMItem, "保存時の漢字ｺｰﾄﾞ(&W)", nullptr),
-    CHECK(WriteCodeMItem, KA1, "読込時と同じ(&A)", "KA2Click"),
-    CHECK(WriteCodeMItem, ShiftJISS1, "ShiftJISで保存(&S)", "KA2Click"),
-    CHECK(WriteCodeMItem, JISJ1, "JISで保存(&J)", "KA2Click"),
-    CHECK(WriteCodeMItem, EUCE1, "EUCで保存(&E)", "KA2Click"),
+    MENU(SetMItem, ReadCodeMItem, "読込時の漢字ｺｰﾄﾞ(&R)"),
+    CHECK(ReadCodeMItem, KA2, "自動判別(&A)", KA2Click),
+    CHECK(ReadCodeMItem, KJISS1, "ShiftJISで読込む(&S)", KA2Click),
+    CHECK(ReadCodeMItem, JISJ2, "JISで読込む(&J)", KA2Click),
+    CHECK(ReadCodeMItem, EUCE2, "EUCで読込む(&E)", KA2Click),
+    MENU(SetMItem, WriteCodeMItem, "保存時の漢字ｺｰﾄﾞ(&W)"),
+    CHECK(WriteCodeMItem, KA1, "読込時と同じ(&A)", KA2Click),
+    CHECK(WriteCodeMItem, ShiftJISS1, "ShiftJISで保存(&S)", KA2Click),
+    CHECK(WriteCodeMItem, JISJ1, "JISで保存(&J)", KA2Click),
+    CHECK(WriteCodeMItem, EUCE1, "EUCで保存(&E)", KA2Click),
     SEP(SetMItem, N13),
-    CHECK(SetMItem, WordWrapMenu, "ﾃｷｽﾄの折り返し(&P)", "WordWrapMenuClick"),
-    MENU(MainMenu1, Help1, "ﾍﾙﾌﾟ(&H)", "File1Click"),
-    ITEM(Help1, FeelHelp, "状況感知型ﾍﾙﾌﾟ(&S)", "FeelHelpClick"),
-    ITEM(Help1, ContentsHelp, "目次(&C)", "FeelHelpClick"),
-    ITEM(Help1, TopicHelp, "ﾄﾋﾟｯｸの検索(&H)", "FeelHelpClick"),
+    CHECK(SetMItem, WordWrapMenu, "ﾃｷｽﾄの折り返し(&P)", WordWrapMenuClick),
+    TOP(Help1, "ﾍﾙﾌﾟ(&H)", QM_CLICK(File1Click)),
+    ITEM(Help1, FeelHelp, "状況感知型ﾍﾙﾌﾟ(&S)", FeelHelpClick),
+    ITEM(Help1, ContentsHelp, "目次(&C)", FeelHelpClick),
+    ITEM(Help1, TopicHelp, "ﾄﾋﾟｯｸの検索(&H)", FeelHelpClick),
     SEP(Help1, N6),
-    ITEM(Help1, About1, "ﾊﾞｰｼﾞｮﾝ情報'(&A)...", "About1Click"),
+    ITEM(Help1, About1, "ﾊﾞｰｼﾞｮﾝ情報'(&A)...", About1Click),
     POPUP(REditPMenu),
-    MENU(REditPMenu, PopTagsMItem, "ﾀｸﾞ(&T)", nullptr),
+    MENU(REditPMenu, PopTagsMItem, "ﾀｸﾞ(&T)"),
     SEP(REditPMenu, N3),
-    ITEM(REditPMenu, UndoMItem, "元に戻す(&U)", "UndobtnClick"),
-    ITEM(REditPMenu, RedoMItem, "やり直し(&R)", "UndobtnClick"),
+    ITEM(REditPMenu, UndoMItem, "元に戻す(&U)", UndobtnClick),
+    ITEM(REditPMenu, RedoMItem, "やり直し(&R)", UndobtnClick),
     SEP(REditPMenu, N9),
-    ITEM(REditPMenu, CutMItem, "切り取り(&T)", "CutbtmClick"),
-    ITEM(REditPMenu, CopyMItem, "コピー(&C)", "CutbtmClick"),
-    ITEM(REditPMenu, PasteMItem, "貼り付け(&P)", "CutbtmClick"),
-    ITEM(REditPMenu, SelectAllMItem, "すべて選択(&L)", "SelectAllMenuClick"),
+    ITEM(REditPMenu, CutMItem, "切り取り(&T)", CutbtmClick),
+    ITEM(REditPMenu, CopyMItem, "コピー(&C)", CutbtmClick),
+    ITEM(REditPMenu, PasteMItem, "貼り付け(&P)", CutbtmClick),
+    ITEM(REditPMenu, SelectAllMItem, "すべて選択(&L)", SelectAllMenuClick),
     SEP(REditPMenu, N8),
-    ITEM(REditPMenu, PNetscapeMenu, "Netscapeでﾘﾛｰﾄﾞ(&R)", "NetscapeMenuClick"),
-    ITEM(REditPMenu, PIExploreMenu, "IExploreでﾘﾛｰﾄﾞ(&L)", "NetscapeMenuClick"),
+    ITEM(REditPMenu, PNetscapeMenu, "Netscapeでﾘﾛｰﾄﾞ(&R)", NetscapeMenuClick),
+    ITEM(REditPMenu, PIExploreMenu, "IExploreでﾘﾛｰﾄﾞ(&L)", NetscapeMenuClick),
     SEP(REditPMenu, N11),
-    ITEM(REditPMenu, KH1, "再描画(&H)", "RefreshMenuClick"),
+    ITEM(REditPMenu, KH1, "再描画(&H)", RefreshMenuClick),
     POPUP(ControlPMenu),
-    ITEM(ControlPMenu, NewCpMItem, "新規作成(&N)", "NewFilebtmClick"),
-    ITEM(ControlPMenu, OpenCpMItem, "開く(&O)...", "OpenbtmClick"),
-    ITEM(ControlPMenu, CloseCpMItem, "閉じる(&C)", "ClosebtmClick"),
-    ITEM(ControlPMenu, AllCloseCpMItem, "すべて閉じる(&E)", "AllCloseMItemClick"),
+    ITEM(ControlPMenu, NewCpMItem, "新規作成(&N)", NewFilebtmClick),
+    ITEM(ControlPMenu, OpenCpMItem, "開く(&O)...", OpenbtmClick),
+    ITEM(ControlPMenu, CloseCpMItem, "閉じる(&C)", ClosebtmClick),
+    ITEM(ControlPMenu, AllCloseCpMItem, "すべて閉じる(&E)", AllCloseMItemClick),
     SEP(ControlPMenu, N7),
-    ITEM(ControlPMenu, SaveCpMItem, "上書き保存(&S)", "SavebtmClick"),
-    ITEM(ControlPMenu, SaveAsCpMItem, "名前を付けて保存(&A)...", "SaveAs1Click"),
-    ITEM(ControlPMenu, AllSaveCpMItem, "すべて保存(&L)", "AllSaveMItemClick"),
+    ITEM(ControlPMenu, SaveCpMItem, "上書き保存(&S)", SavebtmClick),
+    ITEM(ControlPMenu, SaveAsCpMItem, "名前を付けて保存(&A)...", SaveAs1Click),
+    ITEM(ControlPMenu, AllSaveCpMItem, "すべて保存(&L)", AllSaveMItemClick),
     POPUP(PropPMenu),
-    ITEM(PropPMenu, CutPropPMItem, "切り取り(&T)", "CutbtmClick"),
-    ITEM(PropPMenu, CopyPropPMItem, "コピー(&C)", "CutbtmClick"),
-    ITEM(PropPMenu, PastePropPMItem, "貼り付け(&P)", "CutbtmClick"),
-    ITEM(PropPMenu, SelAll1PropPMItem, "すべて選択(&L)", "SelAll1PropPMItemClick"),
+    ITEM(PropPMenu, CutPropPMItem, "切り取り(&T)", CutbtmClick),
+    ITEM(PropPMenu, CopyPropPMItem, "コピー(&C)", CutbtmClick),
+    ITEM(PropPMenu, PastePropPMItem, "貼り付け(&P)", CutbtmClick),
+    ITEM(PropPMenu, SelAll1PropPMItem, "すべて選択(&L)", SelAll1PropPMItemClick),
 };
+#undef TOP
 #undef MENU
 #undef POPUP
 #undef ITEM
@@ -246,6 +232,9 @@ THTMLMainForm::THTMLMainForm(ProgramState& state, std::vector<std::string> argum
   resize(710, 556);
 
   createControls();
+  documents_ = std::make_unique<DocumentSet>(
+      program, *this, this, RichEditPc,
+      CommandButtons{Savebtm, Closebtm, Cutbtm, Copybtm, Pastebtm, Undobtn, Redobtn});
   createMenus();
   attachPopup(this, ControlPMenu);
   attachPopup(ControlPanel, ControlPMenu);
@@ -313,7 +302,7 @@ void THTMLMainForm::createControls() {
   RichEditPc->setTabHeight(16);
   RichEditPc->setFocusPolicy(Qt::NoFocus);
   RichEditPc->tabBar()->setFocusPolicy(Qt::NoFocus);
-  bindClick(RichEditPc, "RichEditPcChange");
+  bindClick(RichEditPc, QM_CLICK(RichEditPcChange));
 
   panelAligner_ = new Aligner(ControlPanel);
   panelAligner_->add(Bevel1, Align::Top);
@@ -337,23 +326,18 @@ void THTMLMainForm::createSpeedButtons() {
     button->setAccessibleName(tr8(b.hint));
     button->setEnabled(b.enabled);
     button->setFocusPolicy(Qt::NoFocus);
-    bindClick(button, b.handler);
+    bindClick(button, b.click);
     this->*b.field = button;
   }
 }
 
 void THTMLMainForm::createMenus() {
-  std::vector<std::pair<QString, QMenu*>> menus;
-  auto menuNamed = [&](const char* name) -> QMenu* {
-    for (auto& [n, m] : menus)
-      if (n == QLatin1String(name)) return m;
-    throw std::logic_error(std::string("no menu named ") + name);
-  };
   for (const MenuRow& row : kMenuRows) {
     QString name = QLatin1String(row.name);
-    bool onBar = row.parent && qstrcmp(row.parent, "MainMenu1") == 0;
-    QMenu* parentMenu = row.parent && !onBar ? menuNamed(row.parent) : nullptr;
-    if (row.kind == 'M') {
+    QMenu* parentMenu = row.parent ? this->*row.parent : nullptr;
+    if (row.parent && !parentMenu)
+      throw std::logic_error(std::string("the menu table names a parent after ") + row.name);
+    if (row.kind == 'T' || row.kind == 'M' || row.kind == 'P') {
       auto* menu = new QMenu(this);
       menu->setObjectName(name);
       menu->menuAction()->setObjectName(name);
@@ -362,10 +346,9 @@ void THTMLMainForm::createMenus() {
         menu->setTitle(tr8(row.caption));
         menu->setAccessibleName(menu->title().remove(QLatin1Char('&')));
       }
-      if (onBar) MainMenu1->addMenu(menu);
+      if (row.kind == 'T') MainMenu1->addMenu(menu);
       if (parentMenu) parentMenu->addMenu(menu);
-      if (row.handler) bindClick(menu, row.handler);
-      menus.emplace_back(name, menu);
+      if (row.click.handler) bindClick(menu, row.click);
       this->*row.menu = menu;
       continue;
     }
@@ -376,7 +359,7 @@ void THTMLMainForm::createMenus() {
       action = new QAction(tr8(row.caption), parentMenu);
       action->setCheckable(row.kind == 'C');
       parentMenu->addAction(action);
-      bindClick(action, row.handler);
+      bindClick(action, row.click);
     }
     action->setObjectName(name);
     this->*row.action = action;
@@ -396,10 +379,12 @@ void THTMLMainForm::attachPopup(QWidget* control, QMenu* menu) {
           }));
 }
 
-void THTMLMainForm::bindClick(QObject* control, const char* handler) {
-  Handler fn = findHandler(handler);
-  control->setProperty("OnClick", QByteArray(handler));
-  auto run = [this, fn, control] { platform::guarded([&] { (this->*fn)(control); }); };
+void THTMLMainForm::bindClick(QObject* control, Click click) {
+  if (!click.handler) throw std::logic_error("a click without its handler");
+  control->setProperty("OnClick", QByteArray(click.name));
+  auto run = [this, fn = click.handler, control] {
+    platform::guarded([&] { (this->*fn)(control); });
+  };
   if (auto* action = qobject_cast<QAction*>(control)) {
     connect(action, &QAction::triggered, this, [action, run](bool) {
       // An item's check mark is the command's to set, not the click's.
@@ -416,7 +401,7 @@ void THTMLMainForm::bindClick(QObject* control, const char* handler) {
   } else if (auto* pages = qobject_cast<PageControl*>(control)) {
     connect(pages, &PageControl::pageChosen, this, run);
   } else {
-    throw std::logic_error(std::string("cannot bind ") + handler);
+    throw std::logic_error(std::string("cannot bind ") + click.name);
   }
 }
 
@@ -428,7 +413,7 @@ void THTMLMainForm::FormCreate() {
     Settings& s = settings();
     program.programFolder = platform::programFolder();
     program.helpFile = program.programFolder + kHelpFileName;
-    SettingsIO("Create", s, program.lists, *this, program.programFolder,
+    SettingsIO(SettingsMode::Create, s, program.lists, *this, program.programFolder,
                platform::RegistryKey::defaultPath());
     createInspectorRows();
     setApplicationHints(s.HintPause, s.HintHide);
@@ -446,7 +431,8 @@ void THTMLMainForm::FormCreate() {
     ReadTagFile();
     BuildTagPalette();
     // The shortcuts come after the Tag and Tools menus, so that they reach their items.
-    for (const char* kind : {"Tags", "Tool", "Templete", "ShortCut", "History"})
+    for (MenuKind kind : {MenuKind::Tags, MenuKind::Tool, MenuKind::Templete,
+                          MenuKind::ShortCut, MenuKind::History})
       RebuildMenu(kind);
   });
 }
@@ -472,16 +458,16 @@ void THTMLMainForm::FormShow() {
     }
     if (!platform::folderExists(platform::folderPart(argument)) || !platform::fileExists(argument))
       continue;
-    if (refusedAsTooLarge(argument)) continue;
+    if (documents_->refusedAsTooLarge(argument)) continue;
     NewDocument(LongPathName(argument));
-    LoadDocumentFile(program.CurrentEditor, argument, "Write");
+    LoadDocumentFile(documents_->CurrentEditor, argument, LoadMode::Write);
   }
 }
 
 void THTMLMainForm::FormResize() {
-  if (program.DocumentList.isEmpty() || !program.CurrentEditor) return;
+  if (documents_->DocumentList.isEmpty() || !documents_->CurrentEditor) return;
   // The text is drawn on the editor's viewport; repainting the frame would not reach it.
-  program.CurrentEditor->viewport()->repaint();
+  documents_->CurrentEditor->viewport()->repaint();
 }
 
 void THTMLMainForm::ControlPanelResize() {
@@ -489,13 +475,13 @@ void THTMLMainForm::ControlPanelResize() {
 }
 
 void THTMLMainForm::FormCloseQuery(bool& CanClose) {
-  const auto& documents = program.DocumentList;
-  for (int i = 0; i < documents.size(); ++i) {
-    int answer = AskSaveChanges(documents[i]);
+  const auto& list = documents_->DocumentList;
+  for (int i = 0; i < list.size(); ++i) {
+    int answer = AskSaveChanges(list[i]);
     if (answer == platform::AnswerYes) {
       // The others are still asked about, but a document that was to be saved and was
       // not (its file dialog cancelled) keeps the program open: closing would lose it.
-      if (!SaveDocument("Save", i, fileNameOf(documents[i]), settings().KanjiWrite))
+      if (!SaveDocument(SaveMode::Save, i, fileNameOf(list[i]), settings().KanjiWrite))
         CanClose = false;
     } else if (answer == platform::AnswerCancel) {
       CanClose = false;
@@ -505,16 +491,10 @@ void THTMLMainForm::FormCloseQuery(bool& CanClose) {
 }
 
 void THTMLMainForm::FormClose() {
-  SettingsIO("Write", settings(), program.lists, *this, program.programFolder,
-             platform::RegistryKey::defaultPath());
+  writeSettings();
   for (const std::string& file : program.lists.PreviewFiles)
     ::unlink(platform::toOsPath(file).c_str());  // a copy that cannot go stays
-  while (RichEditPc->count() > 0) {
-    QWidget* sheet = RichEditPc->widget(0);
-    RichEditPc->removeTab(0);
-    delete sheet;
-  }
-  program.DocumentList.clear();
+  documents_->destroyAll();
 }
 
 void THTMLMainForm::showEvent(QShowEvent* e) {
@@ -588,32 +568,107 @@ void THTMLMainForm::About1Click(QObject*) {
   platform::modal().showModal(form);
 }
 
-// ---- Commands whose subsystems fill them in -------------------------------------------
+void THTMLMainForm::writeSettings() {
+  SettingsIO(SettingsMode::Write, settings(), program.lists, *this, program.programFolder,
+             platform::RegistryKey::defaultPath());
+}
 
-void THTMLMainForm::CutbtmClick(QObject*) {}
-void THTMLMainForm::UndobtnClick(QObject*) {}
-void THTMLMainForm::SelectAllMenuClick(QObject*) {}
-void THTMLMainForm::FindMenuClick(QObject*) {}
-void THTMLMainForm::ReplaceMenuClick(QObject*) {}
-void THTMLMainForm::NextMenuClick(QObject*) {}
-void THTMLMainForm::ReMoveMItemClick(QObject*) {}
-void THTMLMainForm::InsDateMItemClick(QObject*) {}
-void THTMLMainForm::MoveTopMItemClick(QObject*) {}
-void THTMLMainForm::RefreshMenuClick(QObject*) {}
-void THTMLMainForm::Print1Click(QObject*) {}
-void THTMLMainForm::NetscapeMenuClick(QObject*) {}
-void THTMLMainForm::KNNN1Click(QObject*) {}
-void THTMLMainForm::K1Click(QObject*) {}
-void THTMLMainForm::KR2Click(QObject*) {}
-void THTMLMainForm::KS2Click(QObject*) {}
-void THTMLMainForm::K9Click(QObject*) {}
-void THTMLMainForm::K11Click(QObject*) {}
-void THTMLMainForm::KF1Click(QObject*) {}
-void THTMLMainForm::SelAll1PropPMItemClick(QObject*) {}
-void THTMLMainForm::ToolItemClick(QObject*) {}
+// ---- Documents and files ------------------------------------------------------------
 
-void THTMLMainForm::createInspectorRows() {}
-void THTMLMainForm::ReadTagFile() {}
-void THTMLMainForm::BuildTagPalette() {}
+void THTMLMainForm::NewFilebtmClick(QObject*) { documents_->NewDocument(""); }
+void THTMLMainForm::OpenbtmClick(QObject*) { documents_->openChosenFile(); }
+void THTMLMainForm::SavebtmClick(QObject*) {
+  documents_->saveCurrent(SaveMode::Save, settings().KanjiWrite);
+}
+void THTMLMainForm::SaveAs1Click(QObject*) {
+  documents_->saveCurrent(SaveMode::SaveAs, settings().KanjiWrite);
+}
+void THTMLMainForm::AllSaveMItemClick(QObject*) { documents_->saveAll(); }
+void THTMLMainForm::KJISS2Click(QObject* Sender) {
+  std::uint8_t code = Sender == JISJ3 ? 2 : Sender == EUCE3 ? 3 : 1;
+  documents_->saveCurrent(SaveMode::KanjiChg, code);
+}
+void THTMLMainForm::InsertMItemClick(QObject*) { documents_->insertChosenFile(); }
+void THTMLMainForm::ClosebtmClick(QObject*) { documents_->closeCurrent(); }
+void THTMLMainForm::AllCloseMItemClick(QObject*) { documents_->closeAll(); }
+void THTMLMainForm::RichEditPcChange(QObject*) { documents_->followActivePage(); }
+void THTMLMainForm::DropAccept1Dropped(QObject*) {
+  // The list is copied: a message box on the way lets further drops in.
+  const std::vector<std::string> files = DropAccept1->Files();
+  documents_->openDropped(files);
+}
+
+void THTMLMainForm::KA2Click(QObject* Sender) {
+  Settings& s = settings();
+  QMenu* menu = nullptr;
+  int p = positionIn(ReadCodeMItem, Sender);
+  if (p >= 0) {
+    menu = ReadCodeMItem;
+    if (p != s.KanjiRead && !documents_->changeReadingCode(static_cast<std::uint8_t>(p))) return;
+  } else {
+    p = positionIn(WriteCodeMItem, Sender);
+    if (p < 0) return;
+    menu = WriteCodeMItem;
+    s.KanjiWrite = static_cast<std::uint8_t>(p);
+  }
+  for (QAction* a : menu->actions()) a->setChecked(a == Sender);
+  writeSettings();
+}
+
+editor::THtmlREdit* THTMLMainForm::NewDocument(const std::string& name) {
+  return documents_->NewDocument(name);
+}
+std::string THTMLMainForm::LongPathName(const std::string& path) { return app::LongPathName(path); }
+void THTMLMainForm::LoadDocumentFile(editor::THtmlREdit* editor, const std::string& path,
+                                     LoadMode mode) {
+  documents_->LoadDocumentFile(editor, path, mode);
+}
+int THTMLMainForm::AskSaveChanges(editor::THtmlREdit* editor) {
+  return documents_->AskSaveChanges(editor);
+}
+bool THTMLMainForm::SaveDocument(SaveMode mode, int index, const std::string& fileName,
+                                 std::uint8_t kanjiCode) {
+  return documents_->SaveDocument(mode, index, fileName, kanjiCode);
+}
+std::string THTMLMainForm::fileNameOf(editor::THtmlREdit* editor) { return editor->FileName; }
+void THTMLMainForm::UpdateCutCopy(QObject* control) { documents_->UpdateCutCopy(control); }
+
+void THTMLMainForm::historyChanged() {
+  writeSettings();
+  RebuildMenu(MenuKind::History);
+}
+
+// ---- The editors' notifications -------------------------------------------------------
+
+void THTMLMainForm::connectEditor(editor::THtmlREdit* editor) {
+  using editor::THtmlREdit;
+  connect(editor, &THtmlREdit::selectionChanged, this,
+          platform::guard([this, editor] { RichEdit1SelectionChange(editor); }));
+  connect(editor, &THtmlREdit::keyDown, this, [this, editor](int& key, platform::ShiftState shift) {
+    platform::guarded([&] { Richedit1OnKeyDown(editor, key, shift); });
+  });
+  connect(editor, &THtmlREdit::mouseDown, this,
+          platform::guard([this, editor](auto&&...) { Richedit1MouseDown(editor); }));
+  connect(editor, &THtmlREdit::textChanged, this,
+          platform::guard([this, editor] { RichEdit1Change(editor); }));
+}
+
+void THTMLMainForm::RichEdit1Change(QObject*) { documents_->textChanged(); }
+
+void THTMLMainForm::RichEdit1SelectionChange(QObject*) {
+  // The refresh of the inspector; its first step is the cut and copy state, the
+  // analysis of the tag at the caret follows it there.
+  if (!program.InspectRequest || documents_->CurrentIndex < 0) return;
+  UpdateCutCopy(documents_->CurrentEditor);
+}
+
+void THTMLMainForm::Richedit1OnKeyDown(QObject*, int&, platform::ShiftState) {
+  program.InspectRequest = true;
+}
+
+void THTMLMainForm::Richedit1MouseDown(QObject* Sender) {
+  program.InspectRequest = true;
+  RichEdit1SelectionChange(Sender);
+}
 
 }  // namespace app

@@ -14,7 +14,6 @@
 #include "app/key_file.h"
 #include "app/qt/main_window.h"
 #include "platform/paths.h"
-#include "platform/qt/error_report.h"
 #include "platform/qt/help.h"
 #include "platform/qt/sjis_qt.h"
 #include "platform/shortcut_keys.h"
@@ -22,8 +21,6 @@
 #include "support/qt/message_box.h"
 
 namespace app {
-
-using editor::THtmlREdit;
 
 namespace {
 
@@ -53,10 +50,6 @@ std::vector<QAction*> mainMenuItems(QMenuBar* bar) {
   return items;
 }
 
-bool handledBy(QObject* control, const char* handler) {
-  return control->property("OnClick").toByteArray() == handler;
-}
-
 // The menu whose item `item` is, as its opening would see it: the submenu or top menu.
 QMenu* parentMenuOf(QAction* item, QMenuBar* bar) {
   for (QAction* top : bar->actions()) {
@@ -73,8 +66,9 @@ QMenu* parentMenuOf(QAction* item, QMenuBar* bar) {
 }  // namespace
 
 // A shortcut reaches its command as if its menus had been opened on the way: the
-// opening handlers of the menus above the item run first, so that the item is enabled
-// as the documents now allow before the shortcut is matched.
+// opening handlers of the menus above the item run first (the ones bound to their
+// opening), so that the item is enabled as the documents now allow before the shortcut
+// is matched.
 class ShortcutRefresher : public QObject {
  public:
   explicit ShortcutRefresher(THTMLMainForm* form) : QObject(form), form_(form) {}
@@ -94,8 +88,7 @@ class ShortcutRefresher : public QObject {
       for (QMenu* m = parentMenuOf(item, form_->MainMenu1); m;
            m = parentMenuOf(m->menuAction(), form_->MainMenu1))
         chain.insert(chain.begin(), m);
-      for (QMenu* m : chain)
-        if (handledBy(m, "File1Click")) platform::guarded([&] { form_->File1Click(m); });
+      for (QMenu* m : chain) emit m->aboutToShow();
       break;
     }
     return false;
@@ -107,12 +100,14 @@ class ShortcutRefresher : public QObject {
 
 // ---- Building ----------------------------------------------------------------------
 
-void THTMLMainForm::RebuildMenu(const std::string& kind) {
-  if (kind == "Tool") rebuildToolMenu();
-  else if (kind == "Templete") rebuildTemplateMenu();
-  else if (kind == "History") rebuildHistoryMenu();
-  else if (kind == "Tags") rebuildTagMenus();
-  else if (kind == "ShortCut") rebuildShortcuts();
+void THTMLMainForm::RebuildMenu(MenuKind kind) {
+  switch (kind) {
+    case MenuKind::Tags: rebuildTagMenus(); break;
+    case MenuKind::Tool: rebuildToolMenu(); break;
+    case MenuKind::Templete: rebuildTemplateMenu(); break;
+    case MenuKind::ShortCut: rebuildShortcuts(); break;
+    case MenuKind::History: rebuildHistoryMenu(); break;
+  }
 }
 
 namespace {
@@ -124,7 +119,7 @@ void addListItems(THTMLMainForm& form, QMenu* menu, const StringList& names,
     auto* item = new QAction(platform::toQString(names[i]), menu);
     item->setObjectName(prefix + QString::number(i));
     item->setProperty(kTag, i);
-    form.bindClick(item, "ToolItemClick");
+    form.bindClick(item, QM_CLICK(ToolItemClick));
     menu->insertAction(menu->actions().value(0), item);
   }
 }
@@ -154,13 +149,10 @@ void THTMLMainForm::rebuildHistoryMenu() {
     auto* item = new QAction(platform::toQString(historyCaption(i, history[i])), File1);
     item->setObjectName(QStringLiteral("HistItem%1").arg(i));
     item->setProperty(kTag, i);
-    bindClick(item, "HistItemClick");
+    bindClick(item, QM_CLICK(HistItemClick));
     File1->insertAction(HistEndMBar, item);
   }
 }
-
-// The live tag set's page count; its pages bring their submenus with them.
-int THTMLMainForm::tagPageCount() const { return 0; }
 
 void THTMLMainForm::rebuildTagMenus() {
   while (!TagMenuItem->actions().isEmpty() && TagMenuItem->actions().front() != TagBarMItem)
@@ -198,25 +190,14 @@ void THTMLMainForm::HistItemClick(QObject* Sender) {
   if (!platform::fileExists(f)) {
     support::MessageBoxOver(this, platform::sj("\r\n指定したファイルが存在しません"),
                             support::mtWarning, support::mbOK);
-    writeSettings();
-    RebuildMenu("History");
+    historyChanged();  // the settings drop the missing file
     return;
   }
-  for (THtmlREdit* e : program.DocumentList) {
-    if (!sameTextIgnoringCase(e->FileName, f)) continue;
-    if (support::MessageBoxOver(
-            this,
-            "\r\n" + platform::fileNamePart(f) +
-                platform::sj("はすでに開かれています。構わずに開きますか？"),
-            support::mtConfirmation, support::mbYesNo) == platform::AnswerNo)
-      return;
-    break;
-  }
-  openDocument(f, f);
+  documents_->openFile(f);
 }
 
 void THTMLMainForm::File1Click(QObject* Sender) {
-  const bool d = !program.DocumentList.isEmpty();
+  const bool d = !documents_->DocumentList.isEmpty();
   auto copy = [](QAction* item, QToolButton* button) { item->setEnabled(button->isEnabled()); };
   auto when = [](bool on, std::initializer_list<QAction*> items) {
     for (QAction* item : items) item->setEnabled(on);
@@ -271,10 +252,7 @@ void THTMLMainForm::File1Click(QObject* Sender) {
 void THTMLMainForm::WordWrapMenuClick(QObject*) {
   WordWrapMenu->setChecked(!WordWrapMenu->isChecked());
   settings().WordWrap = WordWrapMenu->isChecked();
-  bool notify = program.ChangeNotify;
-  program.ChangeNotify = false;
-  for (THtmlREdit* editor : program.DocumentList) editor->setWordWrap(settings().WordWrap);
-  program.ChangeNotify = notify;
+  documents_->setWordWrap(settings().WordWrap);
   writeSettings();
 }
 
