@@ -48,6 +48,7 @@ QString tabText(const std::string& fileName) {
       .replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
+// Asked before a file that is open already is opened once more.
 std::string alreadyOpenQuestion(const std::string& file) {
   return withLineBreak(platform::fileNamePart(file) +
                        sj("はすでに開かれています。構わずに開きますか？"));
@@ -105,7 +106,7 @@ THtmlREdit* DocumentSet::NewDocument(const std::string& name) {
   if (fileName.empty()) {
     std::vector<std::string> open;
     for (THtmlREdit* e : DocumentList) open.push_back(e->FileName);
-    fileName = UntitledName(program_.programFolder, open);
+    fileName = untitledName(program_.programFolder, open);
     const ProgramLists& lists = program_.lists;
     int t = s.ReadTemplChk ? lists.TemplateNames.IndexOf(s.ReadTemplName) : -1;
     if (t >= 0 && t < lists.TemplatePaths.Count())
@@ -148,7 +149,7 @@ void DocumentSet::LoadDocumentFile(THtmlREdit* editor, const std::string& path, 
   }
   DocumentText file;
   try {
-    file = ReadDocumentFile(path, settings().KanjiRead);
+    file = readDocumentFile(path, settings().KanjiRead);
     if (mode == LoadMode::Insert &&
         editor->textLength() - editor->selLength() + file.text.size() > kMaxDocumentBytes)
       throw DocumentTooLarge(path);
@@ -212,14 +213,14 @@ bool DocumentSet::SaveDocument(SaveMode mode, int index, const std::string& file
   THtmlREdit* editor = DocumentList[index];
   const Settings& s = settings();
   std::string path = fileName;
-  if (AsksForName(mode, platform::fileExists(path))) {
-    SavePreset preset = SaveDialogPreset(path, program_.programFolder);
+  if (asksForName(mode, platform::fileExists(path))) {
+    SavePreset preset = saveDialogPreset(path, program_.programFolder);
     if (!askFileName(true, preset.fileName, preset.filterIndex, path)) return false;
   }
   // A failed copy is passed over.
-  if (mode != SaveMode::WriteOnly && s.BackupChk) MakeBackup(path, s);
+  if (mode != SaveMode::WriteOnly && s.BackupChk) makeBackup(path, s);
   // A failure here ends the save with the document as it was: name, flag and history.
-  WriteDocumentFile(path, editor->text(), WriteFormFor(kanjiCode, editor->FileCode));
+  writeDocumentFile(path, editor->text(), writeFormFor(kanjiCode, editor->FileCode));
   if (mode == SaveMode::Save || mode == SaveMode::SaveAs) {
     editor->FileName = path;
     setTabCaption(index, path);
@@ -252,10 +253,10 @@ void DocumentSet::UpdateCutCopy(QObject* control) {
 
 bool DocumentSet::refusedAsTooLarge(const std::string& file) {
   try {
-    CheckDocumentSize(file);
+    checkDocumentSize(file);
     // The text counts, not the file: LF line ends grow into CR LF. Reading it here also
     // lets a file that cannot be read fail before a document is made for it.
-    if (platform::fileExists(file)) ReadDocumentFile(file, settings().KanjiRead);
+    if (platform::fileExists(file)) readDocumentFile(file, settings().KanjiRead);
   } catch (const DocumentTooLarge& e) {
     support::MessageBoxOver(window_, e.what(), support::mtError, support::mbOK);
     return true;

@@ -417,10 +417,10 @@ void THTMLMainForm::FormCreate() {
                platform::RegistryKey::defaultPath());
     createInspectorRows();
     setApplicationHints(s.HintPause, s.HintHide);
-    CreateMissingFile(program.programFolder, s.TagFile);
-    CreateMissingFile(program.programFolder, s.KeyFile);
-    CreateMissingFolder(program.programFolder, "Image");
-    CreateMissingFolder(program.programFolder, "Temp");
+    createMissingFile(program.programFolder, s.TagFile);
+    createMissingFile(program.programFolder, s.KeyFile);
+    createMissingFolder(program.programFolder, "Image");
+    createMissingFolder(program.programFolder, "Temp");
     QAction* const readItems[] = {KA2, KJISS1, JISJ2, EUCE2};
     QAction* const writeItems[] = {KA1, ShiftJISS1, JISJ1, EUCE1};
     for (int i = 0; i < 4; ++i) {

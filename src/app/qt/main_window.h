@@ -60,7 +60,7 @@ class THTMLMainForm : public QWidget, public PlacementHost, public DocumentHost 
   PageControl* RichEditPc;
   support::TDropAccept* DropAccept1;
 
-  // Menus (a submenu's item is its menuAction()) and menu items. The menus start empty,
+  // Menus (a submenu's item is its menuAction()) and menu items. The menus start null,
   // so that building them can tell a parent that is not made yet.
   QMenu *File1{}, *TempMItem{}, *ChgKCodeMitem{}, *EditMItem{}, *ChgCollMenu{}, *BrowMenu{},
       *TagMenuItem{}, *ToolsMenu{}, *SetMItem{}, *ReadCodeMItem{}, *WriteCodeMItem{}, *Help1{},
