@@ -249,7 +249,8 @@ THTMLMainForm::THTMLMainForm(ProgramState& state, std::vector<std::string> argum
   FormCreate();
 }
 
-THTMLMainForm::~THTMLMainForm() = default;
+// The documents go first, while the window that their editors notify is still whole.
+THTMLMainForm::~THTMLMainForm() { documents_->destroyAll(); }
 
 void THTMLMainForm::createControls() {
   MainMenu1 = new QMenuBar(this);
