@@ -64,6 +64,9 @@ INPUT = [choice('TYPE', '入力部品の種類', 'text', 'password', 'checkbox',
          flag('CHECKED', '最初から選択しておく'), url('SRC', 'TYPE=image のときの画像'),
          text('ALT', '画像の代わりの文字'), flag('DISABLED', '使えない状態にする'),
          flag('READONLY', '書き換えられないようにする'), number('TABINDEX', 'Tab キーで移る順番')]
+FRAMESET = [text('COLS', '列の幅（カンマで区切る。* は残り）'), text('ROWS', '行の高さ（カンマで区切る。* は残り）'),
+            number('BORDER', '枠の太さ'), choice('FRAMEBORDER', '枠を表示するか', 'yes', 'no', '1', '0'),
+            number('FRAMESPACING', 'フレームの間隔'), colour('BORDERCOLOR', '枠の色')]
 
 # ---- Pictures ----------------------------------------------------------------------
 
@@ -680,13 +683,10 @@ PAGES = [
     ('フレーム', ((138, 75, 8), (248, 230, 207)), [
         tag('左右に分割', '<FRAMESET>', '<FRAMESET COLS="25%,*">|<FRAME SRC="" NAME="">|<FRAME SRC="" NAME="">|'
             '</FRAMESET>', 'ウィンドウを左右のフレームに分けます（FRAMESET）', 'frameset_cols.png',
-            drawn(frames_side),
-            [text('COLS', '列の幅（カンマで区切る。* は残り）'), text('ROWS', '行の高さ（カンマで区切る。* は残り）'),
-             number('BORDER', '枠の太さ'), choice('FRAMEBORDER', '枠を表示するか', 'yes', 'no', '1', '0'),
-             number('FRAMESPACING', 'フレームの間隔'), colour('BORDERCOLOR', '枠の色')]),
+            drawn(frames_side), FRAMESET),
         tag('上下に分割', '<FRAMESET>', '<FRAMESET ROWS="25%,*">|<FRAME SRC="" NAME="">|<FRAME SRC="" NAME="">|'
             '</FRAMESET>', 'ウィンドウを上下のフレームに分けます（FRAMESET）', 'frameset_rows.png',
-            drawn(frames_stacked)),
+            drawn(frames_stacked), FRAMESET),
         tag('フレーム', '<FRAME>', '<FRAME SRC="" NAME="">', 'フレームに表示する文書（FRAME）', 'frame.png',
             drawn(one_frame),
             [url('SRC', '表示する文書'), text('NAME', 'フレームの名前（TARGET で指定）'),
