@@ -9,6 +9,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
+#include "platform/read_file.h"
 #include "platform/sjis_codec.h"
 #include "text/line_list.h"
 
@@ -27,12 +28,6 @@ std::string withSeparator(std::string s) {
 
 std::string replaceExtension(const std::string& path, const std::string& extension) {
   return path.substr(0, path.size() - platform::extensionPart(path).size()) + extension;
-}
-
-platform::Error ioFailure(const text::IoError& e) {
-  std::string path = platform::utf8ToSjis(e.path());
-  std::string reason = platform::utf8ToSjis(e.osText());
-  return platform::Error(path + sj(" を読み込めません: ") + reason);
 }
 
 }  // namespace
@@ -115,11 +110,7 @@ void CheckDocumentSize(const std::string& path) {
 DocumentText ReadDocumentFile(const std::string& path, std::uint8_t kanjiRead) {
   CheckDocumentSize(path);
   text::TLightStrings lines;
-  try {
-    lines.LoadFromFile(platform::toOsPath(path));
-  } catch (const text::IoError& e) {
-    throw ioFailure(e);
-  }
+  platform::LoadFromFile(lines, platform::toOsPath(path));
   DocumentText result;
   result.fileCode = text::ConvertToShiftJIS(lines, static_cast<text::KanjiCode>(kanjiRead));
   result.text = lines.GetText();
