@@ -3,8 +3,6 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "platform/atomic_file.h"
@@ -74,11 +72,8 @@ std::string BackupName(const std::string& path, const Settings& settings) {
 
 bool MakeBackup(const std::string& path, const Settings& settings) {
   if (!platform::fileExists(path)) return false;
-  std::ifstream in(platform::toOsPath(path), std::ios::binary);
-  if (!in) return false;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return false;
   try {
+    std::string bytes = platform::readFileBytes(platform::toOsPath(path));
     platform::writeFileAtomically(platform::toOsPath(BackupName(path, settings)), bytes);
   } catch (const platform::Error&) {
     return false;
