@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "platform/atomic_file.h"
+#include "platform/read_file.h"
 #include "text/kanji_code.h"
 #include "text/line_list.h"
 
@@ -273,7 +274,7 @@ long highWaterKiB() {
 int peakMemoryChild(const char* in, const char* out, int from, int to) {
   long before = highWaterKiB();
   TLightStrings list;
-  list.LoadFromFile(in);
+  platform::LoadFromFile(list, in);
   if (from == text::kcAuto)
     text::DetectKanjiCode(list);
   else

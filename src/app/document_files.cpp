@@ -3,12 +3,11 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
+#include "platform/read_file.h"
 #include "platform/sjis_codec.h"
 #include "text/line_list.h"
 
@@ -27,12 +26,6 @@ std::string withSeparator(std::string s) {
 
 std::string replaceExtension(const std::string& path, const std::string& extension) {
   return path.substr(0, path.size() - platform::extensionPart(path).size()) + extension;
-}
-
-platform::Error ioFailure(const text::IoError& e) {
-  std::string path = platform::utf8ToSjis(e.path());
-  std::string reason = platform::utf8ToSjis(e.osText());
-  return platform::Error(path + sj(" を読み込めません: ") + reason);
 }
 
 }  // namespace
@@ -79,11 +72,8 @@ std::string backupName(const std::string& path, const Settings& settings) {
 
 bool makeBackup(const std::string& path, const Settings& settings) {
   if (!platform::fileExists(path)) return false;
-  std::ifstream in(platform::toOsPath(path), std::ios::binary);
-  if (!in) return false;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return false;
   try {
+    std::string bytes = platform::readFileBytes(platform::toOsPath(path));
     platform::writeFileAtomically(platform::toOsPath(backupName(path, settings)), bytes);
   } catch (const platform::Error&) {
     return false;
@@ -115,11 +105,7 @@ void checkDocumentSize(const std::string& path) {
 DocumentText readDocumentFile(const std::string& path, std::uint8_t kanjiRead) {
   checkDocumentSize(path);
   text::TLightStrings lines;
-  try {
-    lines.LoadFromFile(platform::toOsPath(path));
-  } catch (const text::IoError& e) {
-    throw ioFailure(e);
-  }
+  platform::LoadFromFile(lines, platform::toOsPath(path));
   DocumentText result;
   result.fileCode = text::ConvertToShiftJIS(lines, static_cast<text::KanjiCode>(kanjiRead));
   result.text = lines.GetText();

@@ -15,15 +15,6 @@
 
 namespace platform {
 
-WriteError::WriteError(const std::string& osPath, int errorCode)
-    : WriteError(osPath, errorCode, text::systemErrorText(errorCode)) {}
-
-WriteError::WriteError(const std::string& osPath, int errorCode, std::string osText)
-    : Error(utf8ToSjis(osPath) + sj(" に書き込めません: ") + utf8ToSjis(osText)),
-      path_(osPath),
-      errorCode_(errorCode),
-      osText_(std::move(osText)) {}
-
 namespace {
 int writeAll(int fd, std::string_view bytes) {
   for (std::size_t done = 0; done < bytes.size();) {
@@ -133,7 +124,7 @@ void makeFolders(const std::string& osPath) {
     struct stat st;
     if (::stat(part.c_str(), &st) == 0) continue;
     if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
-      throw Error(utf8ToSjis(part) + sj(" を作成できません: ") + osErrorText(errno));
+      throw Error(utf8ToSjis(part) + sj(" を作成できません: ") + utf8ToSjis(osErrorText(errno)));
   }
 }
 

@@ -14,23 +14,6 @@ class TLightStrings;
 
 namespace platform {
 
-// A file that could not be written. what() is the message of the error box, in
-// Shift_JIS: the file as it was named and the system's reason. path() and osText() are
-// the same two in the OS encoding (UTF-8), for a command line.
-class WriteError : public Error {
- public:
-  WriteError(const std::string& osPath, int errorCode);
-  const std::string& path() const { return path_; }
-  int errorCode() const { return errorCode_; }
-  const std::string& osText() const { return osText_; }
-
- private:
-  WriteError(const std::string& osPath, int errorCode, std::string osText);
-  std::string path_;
-  int errorCode_;
-  std::string osText_;
-};
-
 // Takes the bytes of the file in order, a piece at a time; throws WriteError.
 using ByteSink = std::function<void(std::string_view)>;
 

@@ -1,12 +1,8 @@
 #include "text/line_list.h"
 
-#include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstdint>
@@ -29,32 +25,6 @@ constexpr std::size_t kBytesPerLineEstimate = 28;
 // Room left behind the lines for the zero padding the conversions ask for.
 constexpr std::size_t kArenaSlack = 16;
 
-// GNU and POSIX strerror_r differ in their result; both overloads make one text.
-[[maybe_unused]] const char* errorTextOf(int result, const char* buf) {
-  return result == 0 ? buf : "Unknown error";
-}
-[[maybe_unused]] const char* errorTextOf(const char* result, const char*) { return result; }
-
-class FileCloser {
- public:
-  explicit FileCloser(int fd) : fd_(fd) {}
-  ~FileCloser() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileCloser(const FileCloser&) = delete;
-  FileCloser& operator=(const FileCloser&) = delete;
-  // Closes now and reports the failure of close itself (0 or an errno value).
-  int close() {
-    int err = 0;
-    if (fd_ >= 0 && ::close(fd_) != 0) err = errno;
-    fd_ = -1;
-    return err;
-  }
-
- private:
-  int fd_;
-};
-
 // Large buffers are filled once from end to end; on huge pages that costs a page fault
 // every 2 MiB instead of every 4 KiB. Only a hint: the system may decline.
 void adviseHugePages(void* p, std::size_t bytes) {
@@ -67,17 +37,6 @@ void adviseHugePages(void* p, std::size_t bytes) {
 }  // namespace
 
 IndexError::IndexError() : std::out_of_range(kIndexErrorMessage) {}
-
-IoError::IoError(std::string path, int errorCode)
-    : std::runtime_error(path + ": " + systemErrorText(errorCode)),
-      path_(std::move(path)),
-      errorCode_(errorCode),
-      osText_(systemErrorText(errorCode)) {}
-
-std::string systemErrorText(int errorCode) {
-  char buf[256] = {};
-  return errorTextOf(::strerror_r(errorCode, buf, sizeof buf), buf);
-}
 
 // ---------------------------------------------------------------- MemoryStream
 
@@ -435,33 +394,26 @@ void TLightStrings::SetCommaText(std::string_view text) {
   }
 }
 
-void TLightStrings::LoadFromFile(const std::string& path) {
+void TLightStrings::LoadFromPieces(std::size_t sizeHint,
+                                   const std::function<std::size_t(char*, std::size_t)>& read) {
   Clear();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw IoError(path, errno);
-  FileCloser closer(fd);
-  struct stat st;
-  std::size_t size = 0;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) size = static_cast<std::size_t>(st.st_size);
-  if (size / kBytesPerLineEstimate > static_cast<std::size_t>(kMaxListSize)) Error();
-  SetCapacity(static_cast<int>(size / kBytesPerLineEstimate));
+  if (sizeHint / kBytesPerLineEstimate > static_cast<std::size_t>(kMaxListSize)) Error();
+  SetCapacity(static_cast<int>(sizeHint / kBytesPerLineEstimate));
   // A file of LF line ends grows by one byte a line.
-  arena_.reserve(size + size / 16 + 2);
+  arena_.reserve(sizeHint + sizeHint / 16 + 2);
 
   char buf[kFileBuffer];
   bool lineOpen = false;  // bytes of an unfinished line are in the arena
   bool skipLf = false;    // the last line ended at a CR, so an LF here belongs to it
   for (bool eof = false; !eof;) {
-    ssize_t got = ::read(fd, buf, sizeof buf);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      int err = errno;
+    std::size_t n;
+    try {
+      n = read(buf, sizeof buf);
+    } catch (...) {
       arena_.setSize(arenaUsed());  // the unfinished line is not kept
-      closer.close();
-      throw IoError(path, err);
+      throw;
     }
-    if (got == 0) break;
-    std::size_t n = static_cast<std::size_t>(got);
+    if (n == 0) break;
     std::size_t p = 0;
     while (p < n) {
       if (skipLf) {
@@ -500,7 +452,6 @@ void TLightStrings::LoadFromFile(const std::string& path) {
     appendLineEnd();
     addEnd(arena_.size());
   }
-  if (int err = closer.close()) throw IoError(path, err);
   SetCapacity(count_);
 }
 

@@ -23,25 +23,6 @@ class IndexError : public std::out_of_range {
   IndexError();
 };
 
-// A file that could not be opened or read. The path is the one given (an OS path,
-// UTF-8) and osText() is the system's reason in the OS encoding (UTF-8 too), so a
-// caller that shows the error converts both to Shift_JIS; what() is "path: reason".
-class IoError : public std::runtime_error {
- public:
-  IoError(std::string path, int errorCode);
-  const std::string& path() const { return path_; }
-  int errorCode() const { return errorCode_; }
-  const std::string& osText() const { return osText_; }
-
- private:
-  std::string path_;
-  int errorCode_;
-  std::string osText_;
-};
-
-// The system's text for an errno value, in the OS encoding.
-std::string systemErrorText(int errorCode);
-
 // A seekable in-memory byte stream. Reads and writes happen at Position(); a write past
 // the end extends the stream.
 class MemoryStream {
@@ -117,9 +98,6 @@ class TLightStrings {
   virtual void SetCommaText(std::string_view text);
   virtual std::string GetCommaText() const;
   [[noreturn]] virtual void Error() const;
-  // The path is an OS path (UTF-8). Throws IoError; the file is closed first. Files are
-  // written by platform::SaveToFile, which owns the rules for replacing them.
-  virtual void LoadFromFile(const std::string& path);
   virtual void SaveToStream(MemoryStream& stream) const;
   virtual void LoadFromStream(MemoryStream& stream);
   virtual int IndexOf(std::string_view line) const;
@@ -136,6 +114,13 @@ class TLightStrings {
   // without a second copy of its text.
   void JoinLinesInPieces(std::string_view lineEnd,
                          const std::function<void(std::string_view)>& piece) const;
+  // The lines of a file's bytes, which `read` copies into the buffer it is given, up to
+  // its size, a piece at a time and 0 at the end. A file's lines end at CR LF, CR or LF,
+  // a NUL is kept, and Ctrl-Z ends the text: nothing after it is read. sizeHint, the
+  // file's size where it is known, presizes the list. Should `read` throw, the lines
+  // ended before stay. Files are opened by platform::LoadFromFile.
+  void LoadFromPieces(std::size_t sizeHint,
+                      const std::function<std::size_t(char*, std::size_t)>& read);
 
   // The fast path of the whole-list conversions. PaddedText is GetText without a copy,
   // followed in memory by `zeroPadding` zero bytes; it stays valid until the list

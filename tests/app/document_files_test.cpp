@@ -110,6 +110,10 @@ TEST(DocumentFiles, BackupCopiesTheFileAsItIsOnDisk) {
   // A file that does not exist yet has no backup, and nothing is made for it.
   EXPECT_FALSE(makeBackup(home() + "new.htm", s));
   EXPECT_FALSE(fs::exists(platform::toOsPath(s.BackPath + "/new.bak")));
+  // Nor does one that cannot be read: the last good backup stays.
+  put(s.BackPath + "/mem.bak", "older backup");
+  EXPECT_FALSE(makeBackup("/proc/self/mem", s));
+  EXPECT_EQ(bytesOf(s.BackPath + "/mem.bak"), "older backup");
 }
 
 TEST(DocumentFiles, EncodingAndLineEndsOfASave) {

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "platform/paths.h"
+#include "platform/read_file.h"
 #include "platform/sjis_codec.h"
 #include "support_files/files.h"
 #include "support_files/line_lists.h"
@@ -116,7 +117,7 @@ TEST(SaveToFile, WritesEveryLineWithItsEndAndReplacesTheFileWhole) {
 
   // Read back: what was written is what is read.
   TLightStrings back;
-  back.LoadFromFile(path);
+  LoadFromFile(back, path);
   EXPECT_EQ(linesOf(back), (Lines{"via link"}));
 }
 

@@ -3,22 +3,17 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "support_files/files.h"
 #include "support_files/line_lists.h"
 
 namespace {
 using text::TLightStrings;
 using qmtest::Lines, qmtest::linesOf, qmtest::listOf;
-using qmtest::writeFile;
 using namespace std::string_literals;
-
-std::string scratch(const std::string& name) { return std::string(std::getenv("QUILLMARK_HOME")) + name; }
 
 std::string utf8ToCp932(const std::string& utf8) {
   iconv_t cd = iconv_open("CP932", "UTF-8");
@@ -209,52 +204,41 @@ TEST(LineList, StreamsReadFromAndWriteAtThePosition) {
   EXPECT_EQ(out.Position(), 6u);
 }
 
-struct FileCase {
-  std::string bytes;
-  Lines lines;
-};
-
-TEST(LineList, LoadFromFileSplitsLikeSetTextAndStopsAtCtrlZ) {
-  const std::string edge(8191, 'e');  // puts a CR LF across the 8192-byte reads
-  const std::string huge(20000, 'h');
-  const FileCase cases[] = {
-      {"", {}},
-      {"\r\n", {""}},
-      {"a\r\nb", {"a", "b"}},
-      {"a\nb\n", {"a", "b"}},
-      {"a\rb\r", {"a", "b"}},
-      {"a\n\rb", {"a", "", "b"}},
-      {"x\r\ny\x1az\r\nw", {"x", "y"}},
-      {"\x1a" "abc", {}},
-      {"a\0b\r\n"s, {"a\0b"s}},
-      {edge + "\r\nb", {edge, "b"}},
-      {huge + "\n" + huge, {huge, huge}},
+TEST(LineList, LoadFromPiecesJoinsLinesAcrossPiecesAndStopsReadingAtCtrlZ) {
+  const struct {
+    std::vector<std::string> pieces;
+    Lines lines;
+    std::size_t piecesRead;
+  } cases[] = {
+      {{"a\r", "\nb"}, {"a", "b"}, 2},  // one CR LF in two pieces
+      {{"a\r", "\rb"}, {"a", "", "b"}, 2},
+      {{"a", "b\n", "c"}, {"ab", "c"}, 3},
+      {{"x\r\n\x1a", "never"}, {"x"}, 1},
   };
   for (const auto& c : cases) {
-    writeFile(scratch("in.txt"), c.bytes);
+    std::size_t next = 0;
     TLightStrings list = listOf({"old"});
-    list.LoadFromFile(scratch("in.txt"));
-    EXPECT_EQ(linesOf(list), c.lines) << testing::PrintToString(c.bytes.substr(0, 40));
-    EXPECT_EQ(list.FCapacity(), list.FCount());
+    list.LoadFromPieces(0, [&](char* buffer, std::size_t room) -> std::size_t {
+      if (next == c.pieces.size()) return 0;
+      const std::string& piece = c.pieces[next++];
+      EXPECT_LE(piece.size(), room);
+      piece.copy(buffer, room);
+      return piece.size();
+    });
+    EXPECT_EQ(linesOf(list), c.lines) << testing::PrintToString(c.pieces);
+    EXPECT_EQ(next, c.piecesRead) << testing::PrintToString(c.pieces);
   }
 }
 
-TEST(LineList, FileErrorsNameTheFileAndTheSystemsReason) {
-  TLightStrings list = listOf({"old"});
-  const std::string missing = scratch("nowhere/missing.html");
-  try {
-    list.LoadFromFile(missing);
-    FAIL() << "no error";
-  } catch (const text::IoError& e) {
-    EXPECT_EQ(e.path(), missing);
-    EXPECT_EQ(e.errorCode(), ENOENT);
-    EXPECT_EQ(e.osText(), std::strerror(ENOENT));
-    EXPECT_NE(std::string(e.what()).find(missing), std::string::npos);
-    EXPECT_NE(std::string(e.what()).find(std::strerror(ENOENT)), std::string::npos);
-  }
-  EXPECT_EQ(list.FCount(), 0);
-
-  EXPECT_THROW(list.LoadFromFile(scratch("")), text::IoError) << "a folder is no text file";
+TEST(LineList, AFailedReadKeepsTheLinesEndedBeforeIt) {
+  auto readOnceThenFail = [calls = 0](char* buffer, std::size_t) mutable -> std::size_t {
+    if (calls++ > 0) throw std::runtime_error("read failed");
+    return std::string_view("done\r\nhal").copy(buffer, 9);
+  };
+  TLightStrings list;
+  EXPECT_THROW(list.LoadFromPieces(0, readOnceThenFail), std::runtime_error);
+  list.Add("z");
+  EXPECT_EQ(linesOf(list), (Lines{"done", "z"})) << "the unfinished line is dropped";
 }
 
 TEST(LineList, CopiesAreIndependent) {

@@ -5,6 +5,7 @@
 
 #include "command.h"
 #include "platform/atomic_file.h"
+#include "platform/read_file.h"
 #include "text/kanji_code.h"
 #include "text/line_list.h"
 
@@ -58,7 +59,7 @@ int convertCommand(const Args& args) {
   const std::string& out = files[1];
 
   text::TLightStrings list;
-  list.LoadFromFile(in);  // IoError, like WriteError below: main says which file and why
+  platform::LoadFromFile(list, in);  // throws as the save below does: main says which file and why
   text::ConvertToShiftJIS(list, from);
   // Saving: the editor splits its whole text into lines again before converting it.
   text::TLightStrings lines;

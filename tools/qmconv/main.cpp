@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "command.h"
-#include "platform/atomic_file.h"
 #include "platform/error.h"
 #include "platform/sjis_codec.h"
 #include "text/line_list.h"
@@ -67,8 +66,7 @@ std::string Options::value() {
 void complain(const std::string& message) { std::fprintf(stderr, "qmconv: %s\n", message.c_str()); }
 
 std::string describe(const std::exception& e) {
-  if (auto* io = dynamic_cast<const text::IoError*>(&e)) return io->path() + ": " + io->osText();
-  if (auto* w = dynamic_cast<const platform::WriteError*>(&e)) return w->path() + ": " + w->osText();
+  if (auto* f = dynamic_cast<const platform::FileError*>(&e)) return f->path() + ": " + f->osText();
   if (dynamic_cast<const platform::Error*>(&e) || dynamic_cast<const text::IndexError*>(&e))
     return platform::sjisToUtf8(e.what());  // the program's own messages are Shift_JIS
   return e.what();
