@@ -1,16 +1,13 @@
 #include "tags/tag_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <memory>
 
 #include "platform/atomic_file.h"
 #include "platform/error.h"
 #include "platform/paths.h"
+#include "platform/read_file.h"
 #include "platform/sjis_codec.h"
 #include "tags/bare_name.h"
 #include "text/line_list.h"
@@ -23,34 +20,6 @@ constexpr std::string_view kVersion = "Version 1.13";
 constexpr std::string_view kPage = "//Page//", kTag = "//Tag//", kTagCol = "//TagCol//";
 constexpr std::string_view kEndPage = "//EndPage//", kEndTag = "//EndTag//",
                            kEndTagCol = "//EndTagCol//";
-
-// The one atomic writer of the program, in one place so that it can be re-pointed.
-void replaceFile(const std::string& osPath, std::string_view bytes) {
-  platform::writeFileAtomically(osPath, bytes);
-}
-
-std::string fileBytes(const std::string& sjisPath) {
-  auto failure = [&](int err) {
-    return platform::Error(sjisPath + platform::sj(" を読み込めません: ") + platform::osErrorText(err));
-  };
-  int fd = ::open(platform::toOsPath(sjisPath).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw failure(errno);
-  std::string bytes;
-  char buf[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int err = errno;
-      ::close(fd);
-      throw failure(err);
-    }
-    bytes.append(buf, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return bytes;
-}
 
 // Decimal digits with an optional "-", nothing else, within 32 bits.
 bool parseInteger(std::string_view text, std::int32_t& number) {
@@ -240,12 +209,12 @@ std::string TagFileText(const TTagSet& set) {
 
 bool ReadTagFile(TTagSet& live, const std::string& folder, const std::string& fileName) {
   RequireBareName(fileName);
-  return ParseTagFile(fileBytes(folder + fileName), live);
+  return ParseTagFile(platform::readFileBytes(platform::toOsPath(folder + fileName)), live);
 }
 
 void WriteTagFile(const TTagSet& set, const std::string& folder, const std::string& fileName) {
   RequireBareName(fileName);
-  replaceFile(platform::toOsPath(folder + fileName), TagFileText(set));
+  platform::writeFileAtomically(platform::toOsPath(folder + fileName), TagFileText(set));
 }
 
 }  // namespace tags
