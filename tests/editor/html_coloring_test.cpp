@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "editor/html_classifier.h"
 #include "platform/rich_text_model.h"
 #include "platform/rtf_reader.h"
 #include "support_files/files.h"
@@ -428,4 +429,40 @@ TEST(HtmlColoring, OutputsAsRecorded) {
   std::string got;
   for (const std::string& l : lines) got += l + "\n";
   EXPECT_EQ(got, recorded);
+}
+
+// The whole-text runs are what the document shows: filling a control from them would
+// give each byte the colour that loading the RTF gives it.
+TEST(HtmlColoring, WholeTextRunsColourAsTheDocument) {
+  const ColoringFields f = unusualFields();
+  std::vector<std::string> texts;
+  for (const char* name : {"coloring_homepage.html", "coloring_shop.html"})
+    texts.push_back(readData(name));
+  // Only texts that the control holds unchanged: a lone CR or LF comes back as CR LF.
+  auto crLfOnly = [](const std::string& t) {
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      if (t[i] == '\r' && (i + 1 == t.size() || t[i + 1] != '\n')) return false;
+      if (t[i] == '\n' && (i == 0 || t[i - 1] != '\r')) return false;
+    }
+    return true;
+  };
+  std::mt19937 rng(7);
+  while (texts.size() < 300)
+    if (std::string t = randomText(rng); crLfOnly(t)) texts.push_back(t);
+  for (const std::string& text : texts) {
+    platform::RichTextModel model;
+    platform::readRtf(ColoredRtf(text, f), model);
+    ASSERT_EQ(model.text(), text);
+    std::string joined;
+    WalkColorRuns(text, kWholeTextRules, [&](const ColorRun& run) {
+      ColorValue color = run.tagEnd ? 0 : f.colorOf(run.colorClass);
+      for (std::size_t i = 0; i < run.bytes.size(); ++i) {
+        std::size_t at = joined.size() + i;
+        if (text[at] == '\r' || text[at] == '\n') continue;  // line breaks show no colour
+        ASSERT_EQ(model.style(model.styleAt(at)).color, color) << text << " at " << at;
+      }
+      joined += run.bytes;
+    });
+    EXPECT_EQ(joined, text);
+  }
 }
