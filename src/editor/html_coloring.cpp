@@ -130,6 +130,11 @@ class RtfBody {
 
 ColoringFields::ColoringFields() : FontName(platform::sj("ＭＳ ゴシック")) {}
 
+const ColoringFields& ColoringDefaults() {
+  static const ColoringFields defaults;
+  return defaults;
+}
+
 ColorValue ColoringFields::colorOf(int colorClass) const {
   switch (colorClass) {
     case ccTag: return TagColor;

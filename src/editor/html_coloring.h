@@ -29,7 +29,8 @@ enum ColorClass : std::uint8_t {
 
 enum : std::uint8_t { fsBold = 1, fsItalic = 2 };
 
-// The editor's colouring inputs.
+// The editor's colouring inputs. The values they start with are the program's defaults,
+// which the settings store starts from too.
 struct ColoringFields {
   ColorValue TagColor = 16711680;
   ColorValue OptColor = 8388736;
@@ -45,6 +46,9 @@ struct ColoringFields {
   // The colour of a class; black for ccText.
   ColorValue colorOf(int colorClass) const;
 };
+
+// The fields as they start.
+const ColoringFields& ColoringDefaults();
 
 // "\plain\f3\fs" twice the size, then "\b" and "\i" as the style asks.
 std::string FormatPrefix(int fontSize, std::uint8_t fontStyle);
