@@ -21,6 +21,13 @@ constexpr std::string_view kLanguageBlock = R"rtf(\deflang1041{\info{\horzdoc }{
 constexpr std::string_view kParagraph = "\r\n\\par ";
 constexpr char kHex[] = "0123456789ABCDEF";
 
+// The bytes that the RTF holds as they are.
+constexpr auto kAsItself = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 0x80; ++c) t[c] = c != '\\' && c != '{' && c != '}' && c != '\r' && c != '\n';
+  return t;
+}();
+
 // The output buffer: a string sized ahead and filled through a pointer, since most
 // appends are of one to four bytes and a megabyte of text makes millions of them.
 class Sink {
@@ -105,25 +112,34 @@ inline std::size_t appendEscapedChar(Sink& out, std::string_view t, std::size_t 
 // Callers cut texts only next to ASCII bytes below 40 hexadecimal, which are never trail
 // bytes, so every piece starts on a character boundary.
 inline void appendEscaped(Sink& out, std::string_view bytes) {
-  for (std::size_t i = 0; i < bytes.size();) i += appendEscapedChar(out, bytes, i);
+  const std::size_t n = bytes.size();
+  for (std::size_t i = 0; i < n;) {
+    // ASCII that stands for itself goes out in one copy.
+    std::size_t j = i;
+    while (j < n && kAsItself[static_cast<unsigned char>(bytes[j])]) ++j;
+    if (j > i) out += bytes.substr(i, j - i);
+    if (j < n) j += appendEscapedChar(out, bytes, j);
+    i = j;
+  }
 }
 
 // The document's body: each run after the switch that begins it.
 class RtfBody {
  public:
   RtfBody(Sink& out, const std::string& prefix, const std::array<std::string, 6>& sw)
-      : out_(out), fp_(prefix), sw_(sw) {}
+      : out_(out), fp_(prefix) {
+    for (std::size_t k = 0; k < sw.size(); ++k) switches_[k] = prefix + sw[k];
+  }
 
   void operator()(const ColorRun& run) {
-    out_ += fp_;
-    if (!run.tagEnd) out_ += sw_[run.colorClass];
+    out_ += run.tagEnd ? fp_ : switches_[run.colorClass];
     appendEscaped(out_, run.bytes);
   }
 
  private:
   Sink& out_;
   const std::string& fp_;
-  const std::array<std::string, 6>& sw_;
+  std::array<std::string, 6> switches_;  // each with the prefix before it
 };
 
 }  // namespace
