@@ -1,7 +1,8 @@
 #pragma once
-// Colouring of HTML source: one classification of the bytes, used two ways. The whole
-// text becomes one RTF document that the editor control loads at once; an inserted text
-// becomes a list of chunks, each inserted after setting the colour of the insertion point.
+// Colouring of HTML source: one classification of the bytes (html_classifier.h), used two
+// ways. The whole text becomes one RTF document that the editor control loads at once; an
+// inserted text becomes a list of chunks, each inserted after setting the colour of the
+// insertion point.
 //
 // Texts are Shift_JIS bytes with CR LF line breaks. Nothing here changes a text byte:
 // loading the RTF gives back the text, and the chunks concatenate to it.
