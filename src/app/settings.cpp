@@ -9,7 +9,7 @@
 
 #include "platform/paths.h"
 #include "platform/registry.h"
-#include "platform/sjis_codec.h"
+#include "text/scan.h"
 
 namespace app {
 namespace {
@@ -86,34 +86,21 @@ const char* const kUrlPrefixes = "http://|ftp://|mailto:";
 // Decimal with an optional sign, or "0x" and hexadecimal digits; the value must fit in
 // 32 bits (hexadecimal up to FFFFFFFF, taken as the bit pattern).
 std::optional<std::int32_t> parseInteger(std::string_view s) {
-  if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
-    std::uint64_t v = 0;
-    for (char c : s.substr(2)) {
-      int d = c >= '0' && c <= '9'   ? c - '0'
-              : c >= 'a' && c <= 'f' ? c - 'a' + 10
-              : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                     : -1;
-      if (d < 0) return std::nullopt;
-      v = v * 16 + static_cast<unsigned>(d);
-      if (v > 0xFFFFFFFFu) return std::nullopt;
-    }
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+  if (text::hasHexPrefix(s)) {
+    auto v = text::parseDigits(s.substr(2), 16, 0xFFFFFFFFu);
+    if (!v) return std::nullopt;
+    return static_cast<std::int32_t>(*v);
   }
   bool negative = false;
   if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
     negative = s[0] == '-';
     s.remove_prefix(1);
   }
-  if (s.empty()) return std::nullopt;
-  std::int64_t v = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') return std::nullopt;
-    v = v * 10 + (c - '0');
-    if (v > 2147483648LL) return std::nullopt;
-  }
-  if (negative) v = -v;
-  if (v > 2147483647LL) return std::nullopt;
-  return static_cast<std::int32_t>(v);
+  auto v = text::parseDigits(s, 10, 2147483648u);
+  if (!v) return std::nullopt;
+  std::int64_t n = negative ? -std::int64_t{*v} : std::int64_t{*v};
+  if (n > 2147483647LL) return std::nullopt;
+  return static_cast<std::int32_t>(n);
 }
 
 // n / 2 rounded to the nearest integer, a half to the even neighbour.
@@ -320,7 +307,7 @@ void write(platform::RegistryKey& key, Store& store, const Settings& s, ProgramL
 }  // namespace
 
 Settings::Settings()
-    : FontName(platform::sj("ＭＳ ゴシック")), BackPath(platform::programFolder() + "Temp") {}
+    : BackPath(platform::programFolder() + "Temp") {}
 
 std::string TwoDigits(int n) {
   n = std::clamp(n, 0, 99);

@@ -5,10 +5,12 @@
 #include <string>
 
 #include "app/string_list.h"
+#include "editor/html_coloring.h"
 
 namespace app {
 
-// One variable per stored value, named after it. Colours: red in the low byte.
+// One variable per stored value, named after it. Colours: red in the low byte. The
+// colouring values start as the editor's do.
 struct Settings {
   // AppInfo (the placement values live in the window; see PlacementHost)
   std::string TagFile = "Quilmar.tag";
@@ -22,10 +24,10 @@ struct Settings {
   bool NewFileChk = false;
   bool ReadTemplChk = false;
   std::string ReadTemplName;
-  std::string FontName;  // "ＭＳ ゴシック" in Shift_JIS, set by the constructor
-  int FontSize = 11;
-  bool Italic = false;
-  bool Bold = false;
+  std::string FontName = editor::ColoringDefaults().FontName;
+  int FontSize = editor::ColoringDefaults().FontSize;
+  bool Italic = (editor::ColoringDefaults().FontStyle & editor::fsItalic) != 0;
+  bool Bold = (editor::ColoringDefaults().FontStyle & editor::fsBold) != 0;
   std::uint8_t KanjiRead = 0;
   std::uint8_t KanjiWrite = 0;
   std::string DFormat = "yyyy/mm/dd";
@@ -34,12 +36,12 @@ struct Settings {
   std::uint32_t ImeTextColor = 16777215;
   std::uint32_t ImeBgColor = 8388608;
   // Emphasis
-  bool EmphChk = true;
-  std::uint32_t ComColor = 32768;
-  std::uint32_t MarkColor = 255;
-  std::uint32_t TagColor = 16711680;
-  std::uint32_t OptColor = 8388736;
-  std::uint32_t ValueColor = 255;
+  bool EmphChk = editor::ColoringDefaults().Coloring;
+  std::uint32_t ComColor = editor::ColoringDefaults().ComColor;
+  std::uint32_t MarkColor = editor::ColoringDefaults().MarkColor;
+  std::uint32_t TagColor = editor::ColoringDefaults().TagColor;
+  std::uint32_t OptColor = editor::ColoringDefaults().OptColor;
+  std::uint32_t ValueColor = editor::ColoringDefaults().ValueColor;
   // ReLoad
   bool TempReLoad = true;
   int TempSetIdx = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editor/html_classifier.h"
 #include "platform/sjis_codec.h"
 
 namespace editor {
@@ -19,6 +20,13 @@ constexpr std::string_view kLanguageBlock = R"rtf(\deflang1041{\info{\horzdoc }{
 
 constexpr std::string_view kParagraph = "\r\n\\par ";
 constexpr char kHex[] = "0123456789ABCDEF";
+
+// The bytes that the RTF holds as they are.
+constexpr auto kAsItself = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 0x80; ++c) t[c] = c != '\\' && c != '{' && c != '}' && c != '\r' && c != '\n';
+  return t;
+}();
 
 // The output buffer: a string sized ahead and filled through a pointer, since most
 // appends are of one to four bytes and a megabyte of text makes millions of them.
@@ -104,322 +112,44 @@ inline std::size_t appendEscapedChar(Sink& out, std::string_view t, std::size_t 
 // Callers cut texts only next to ASCII bytes below 40 hexadecimal, which are never trail
 // bytes, so every piece starts on a character boundary.
 inline void appendEscaped(Sink& out, std::string_view bytes) {
-  for (std::size_t i = 0; i < bytes.size();) i += appendEscapedChar(out, bytes, i);
+  const std::size_t n = bytes.size();
+  for (std::size_t i = 0; i < n;) {
+    // ASCII that stands for itself goes out in one copy.
+    std::size_t j = i;
+    while (j < n && kAsItself[static_cast<unsigned char>(bytes[j])]) ++j;
+    if (j > i) out += bytes.substr(i, j - i);
+    if (j < n) j += appendEscapedChar(out, bytes, j);
+    i = j;
+  }
 }
 
-// Where a tag or comment beginning at p ends, shared by both ways of colouring.
-struct TagScan {
-  std::string_view t;
-  // Where a search for "-->" or for ">" last failed: none lies at or after it, so later
-  // openings need not look again (a text full of unclosed "<!--" stays one pass).
-  std::size_t noCommentClose = std::string_view::npos;
-  std::size_t noTagClose = std::string_view::npos;
-
-  explicit TagScan(std::string_view text) : t(text) {}
-
-  char at(std::size_t i) const { return i < t.size() ? t[i] : '\0'; }
-
-  // The ">" that ends a comment or declaration starting at p, or npos.
-  std::size_t commentEnd(std::size_t p) {
-    constexpr std::size_t npos = std::string_view::npos;
-    if (at(p + 1) != '!') return npos;
-    if (at(p + 2) == '-' && at(p + 3) == '-') {
-      if (p + 4 >= noCommentClose) return npos;
-      for (std::size_t e = p + 4; e < t.size(); ++e)
-        if (t[e] == '>' && t[e - 1] == '-' && t[e - 2] == '-') return e;
-      noCommentClose = p + 4;
-      return npos;
-    }
-    char d = at(p + 2), o = at(p + 3);
-    if ((d == 'D' || d == 'd') && (o == 'O' || o == 'o')) {
-      if (p + 4 >= noTagClose) return npos;
-      std::size_t e = t.find('>', p + 4);
-      if (e == npos) noTagClose = p + 4;
-      return e;
-    }
-    return npos;
-  }
-
-  // For "<" at p (not the last byte): q is the ">" of a complete tag, or the "<" or last
-  // byte that leaves it unterminated.
-  bool tagEnd(std::size_t p, std::size_t& q) const {
-    for (q = p + 1; q < t.size(); ++q) {
-      if (t[q] == '>') return true;
-      if (t[q] == '<' || q + 1 == t.size()) return false;
-    }
-    return false;  // not reached: p is not the last byte
-  }
-
-  // End of the element name of the complete tag p..q: a space, CR or the ">".
-  std::size_t nameEnd(std::size_t p, std::size_t q) const {
-    std::size_t k = p + 1;
-    while (k < q && t[k] != ' ' && t[k] != '\r') ++k;
-    return k;
-  }
-
-  // Whether c ends an attribute segment: a space outside quotes, a CR, or the quote
-  // that closes one. `quoted` follows the quotes and is cleared as a segment ends.
-  static bool endsSegment(char c, bool& quoted) {
-    if (c != ' ' && c != '\r' && c != '"') return false;
-    if (c == '"' && !quoted) {
-      quoted = true;
-      return false;
-    }
-    if (c == ' ' && quoted) return false;
-    quoted = false;
-    return true;
-  }
-
-  // Just past a CR at i and the LF that belongs to it. A lone CR keeps the byte after it.
-  std::size_t afterLineBreak(std::size_t i) const { return at(i + 1) == '\n' ? i + 2 : i + 1; }
-};
-
+// The document's body: each run after the switch that begins it.
 class RtfBody {
  public:
-  RtfBody(Sink& out, std::string_view text, const std::string& prefix,
-          const std::array<std::string, 6>& sw)
-      : out_(out), s_(text), fp_(prefix), sw_(sw) {}
+  RtfBody(Sink& out, const std::string& prefix, const std::array<std::string, 6>& sw)
+      : out_(out), fp_(prefix) {
+    for (std::size_t k = 0; k < sw.size(); ++k) switches_[k] = prefix + sw[k];
+  }
 
-  void write() {
-    std::string_view t = s_.t;
-    bool entity = false;
-    std::size_t i = 0;
-    while (i < t.size()) {
-      unsigned char c = static_cast<unsigned char>(t[i]);
-      switch (c) {
-        case '\n':
-          ++i;
-          break;
-        case '\r':
-          out_ += kParagraph;
-          ++i;
-          break;
-        case '&':
-          switchTo(ccMark);
-          out_ += '&';
-          entity = true;
-          ++i;
-          break;
-        case ';':
-          out_ += ';';
-          if (entity) switchTo(ccText);
-          entity = false;
-          ++i;
-          break;
-        case '<':
-          i = tag(i);
-          break;
-        default:
-          i += appendEscapedChar(out_, t, i);
-      }
-    }
+  void operator()(const ColorRun& run) {
+    out_ += run.tagEnd ? fp_ : switches_[run.colorClass];
+    appendEscaped(out_, run.bytes);
   }
 
  private:
-  void switchTo(int colorClass) {
-    out_ += fp_;
-    out_ += sw_[colorClass];
-  }
-  // The ">" that ends a tag or comment, in the default format.
-  void closeTag() {
-    out_ += fp_;
-    out_ += '>';
-  }
-
-  // Writes the fragment of the tag at p; returns where the scan goes on.
-  std::size_t tag(std::size_t p) {
-    std::string_view t = s_.t;
-    std::size_t e = s_.commentEnd(p);
-    if (e != std::string_view::npos) {
-      out_ += '<';
-      switchTo(ccComment);
-      appendEscaped(out_, t.substr(p + 1, e - p - 1));
-      closeTag();
-      return e + 1;
-    }
-    if (p + 1 == t.size()) {
-      out_ += '<';
-      return p + 1;
-    }
-    std::size_t q;
-    if (!s_.tagEnd(p, q)) {
-      out_ += '<';
-      switchTo(ccTag);
-      appendEscaped(out_, t.substr(p + 1, q - p - 1));
-      // Back to the default format with the class-0 switch: its space ends the control
-      // word, so a letter or digit after the fragment stays text.
-      switchTo(ccText);
-      return q;
-    }
-    completeTag(p, q);
-    return q + 1;
-  }
-
-  void completeTag(std::size_t p, std::size_t q) {
-    std::string_view t = s_.t;
-    std::size_t k = s_.nameEnd(p, q);
-    out_ += '<';
-    switchTo(ccTag);
-    appendEscaped(out_, t.substr(p + 1, k - p - 1));
-    if (t[k] == '>') {
-      closeTag();
-      return;
-    }
-    std::size_t start;
-    if (t[k] == ' ') {
-      out_ += ' ';
-      start = k + 1;
-    } else {
-      out_ += kParagraph;
-      start = s_.afterLineBreak(k);
-    }
-    switchTo(ccOpt);
-
-    bool quoted = false, skip = false;
-    for (std::size_t j = start; j <= q; ++j) {
-      if (skip) {
-        skip = false;
-        continue;
-      }
-      if (j == q) {
-        if (start < q) {
-          switchTo(ccOpt);
-          appendSegment(t.substr(start, q - start));
-        }
-        closeTag();
-        return;
-      }
-      char c = t[j];
-      if (!TagScan::endsSegment(c, quoted)) continue;
-      switchTo(ccOpt);
-      if (c == '\r') {
-        appendSegment(t.substr(start, j - start));
-        out_ += kParagraph;
-        start = s_.afterLineBreak(j);
-      } else {
-        appendSegment(t.substr(start, j + 1 - start));
-        if (s_.at(j + 1) == '\r') {
-          // The line break after a closing quote or a space stays with the segment.
-          out_ += kParagraph;
-          start = s_.afterLineBreak(j + 1);
-          skip = true;
-        } else {
-          start = j + 1;
-        }
-      }
-    }
-  }
-
-  // An attribute segment, switched to the value colour after its first "=".
-  void appendSegment(std::string_view seg) {
-    std::size_t eq = seg.find('=');
-    if (eq == std::string_view::npos) {
-      appendEscaped(out_, seg);
-      return;
-    }
-    appendEscaped(out_, seg.substr(0, eq + 1));
-    switchTo(ccValue);
-    appendEscaped(out_, seg.substr(eq + 1));
-  }
-
   Sink& out_;
-  TagScan s_;
   const std::string& fp_;
-  const std::array<std::string, 6>& sw_;
-};
-
-class ChunkList {
- public:
-  explicit ChunkList(std::string_view text) : s_(text) {}
-
-  std::vector<ColorChunk> make() {
-    std::string_view t = s_.t;
-    std::size_t last = 0, i = 0;
-    bool entity = false;
-    while (i < t.size()) {
-      char c = t[i];
-      if (c == '<') {
-        std::size_t p = i;
-        emit(last, p + 1, ccText);
-        last = p + 1;
-        i = tag(p, last);
-      } else if (c == '&') {
-        emit(last, i, ccText);
-        last = i;
-        entity = true;
-        ++i;
-      } else if (c == ';' && entity) {
-        emit(last, i + 1, ccMark);
-        last = i + 1;
-        entity = false;
-        ++i;
-      } else {
-        ++i;
-      }
-    }
-    emit(last, t.size(), ccText);
-    return std::move(chunks_);
-  }
-
- private:
-  void emit(std::size_t from, std::size_t to, ColorClass cls) {
-    if (to > from) chunks_.push_back({s_.t.substr(from, to - from), cls});
-  }
-
-  // The chunks of the tag at p after its "<"; sets `last` and returns where the scan
-  // goes on.
-  std::size_t tag(std::size_t p, std::size_t& last) {
-    std::string_view t = s_.t;
-    std::size_t e = s_.commentEnd(p);
-    if (e != std::string_view::npos) {
-      emit(p + 1, e, ccComment);
-      last = e;
-      return e + 1;
-    }
-    if (p + 1 == t.size()) return p + 1;
-    std::size_t q;
-    if (!s_.tagEnd(p, q)) {
-      emit(p + 1, q + 1, ccTag);
-      last = q + 1;
-      return q + 2;
-    }
-    std::size_t k = s_.nameEnd(p, q);
-    last = q;
-    if (t[k] == '>') {
-      emit(p + 1, k, ccTag);
-      return q + 1;
-    }
-    std::size_t start = t[k] == ' ' ? k + 1 : s_.afterLineBreak(k);
-    emit(p + 1, start, ccTag);
-    bool quoted = false;
-    for (std::size_t j = start; j < q; ++j) {
-      char c = t[j];
-      if (!TagScan::endsSegment(c, quoted)) continue;
-      std::size_t end = c == '\r' ? s_.afterLineBreak(j) : j + 1;
-      segment(start, end);
-      start = end;
-    }
-    if (start < q) segment(start, q);
-    return q + 1;
-  }
-
-  void segment(std::size_t from, std::size_t to) {
-    std::size_t eq = s_.t.substr(from, to - from).find('=');
-    if (eq == std::string_view::npos) {
-      emit(from, to, ccOpt);
-    } else {
-      emit(from, from + eq + 1, ccOpt);
-      emit(from + eq + 1, to, ccValue);
-    }
-  }
-
-  TagScan s_;
-  std::vector<ColorChunk> chunks_;
+  std::array<std::string, 6> switches_;  // each with the prefix before it
 };
 
 }  // namespace
 
 ColoringFields::ColoringFields() : FontName(platform::sj("ＭＳ ゴシック")) {}
+
+const ColoringFields& ColoringDefaults() {
+  static const ColoringFields defaults;
+  return defaults;
+}
 
 ColorValue ColoringFields::colorOf(int colorClass) const {
   switch (colorClass) {
@@ -484,14 +214,19 @@ std::string ColoredRtf(std::string_view text, const ColoringFields& fields) {
   out += table.rtf;
   out += std::string_view("\r\n");
   out += kLanguageBlock;
+  // The body's first run adds the format prefix and the class-0 switch.
   out += std::string_view("\r\n\\pard");
-  out += prefix;
-  out += ' ';
-  RtfBody(out, text, prefix, table.switches).write();
+  WalkColorRuns(text, kWholeTextRules, RtfBody(out, prefix, table.switches));
   out += std::string_view("\r\n\\par }");
   return out.take();
 }
 
-std::vector<ColorChunk> ColoredChunks(std::string_view text) { return ChunkList(text).make(); }
+std::vector<ColorChunk> ColoredChunks(std::string_view text) {
+  std::vector<ColorChunk> chunks;
+  WalkColorRuns(text, kPiecewiseRules, [&](const ColorRun& run) {
+    if (!run.bytes.empty()) chunks.push_back({run.bytes, run.colorClass});
+  });
+  return chunks;
+}
 
 }  // namespace editor

@@ -1,7 +1,8 @@
 #pragma once
-// Colouring of HTML source: one classification of the bytes, used two ways. The whole
-// text becomes one RTF document that the editor control loads at once; an inserted text
-// becomes a list of chunks, each inserted after setting the colour of the insertion point.
+// Colouring of HTML source: one classification of the bytes (html_classifier.h), used two
+// ways. The whole text becomes one RTF document that the editor control loads at once; an
+// inserted text becomes a list of chunks, each inserted after setting the colour of the
+// insertion point.
 //
 // Texts are Shift_JIS bytes with CR LF line breaks. Nothing here changes a text byte:
 // loading the RTF gives back the text, and the chunks concatenate to it.
@@ -29,7 +30,8 @@ enum ColorClass : std::uint8_t {
 
 enum : std::uint8_t { fsBold = 1, fsItalic = 2 };
 
-// The editor's colouring inputs.
+// The editor's colouring inputs. The values they start with are the program's defaults,
+// which the settings store starts from too.
 struct ColoringFields {
   ColorValue TagColor = 16711680;
   ColorValue OptColor = 8388736;
@@ -45,6 +47,9 @@ struct ColoringFields {
   // The colour of a class; black for ccText.
   ColorValue colorOf(int colorClass) const;
 };
+
+// The fields as they start.
+const ColoringFields& ColoringDefaults();
 
 // "\plain\f3\fs" twice the size, then "\b" and "\i" as the style asks.
 std::string FormatPrefix(int fontSize, std::uint8_t fontStyle);

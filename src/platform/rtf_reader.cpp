@@ -10,6 +10,7 @@
 
 #include "platform/rich_text_model.h"
 #include "platform/sjis_codec.h"
+#include "text/scan.h"
 
 namespace platform {
 namespace {
@@ -96,10 +97,7 @@ struct ByteTables {
   bool special[256];  // ends a run of plain text
   constexpr ByteTables() : hex{}, letter{}, special{} {
     for (int c = 0; c < 256; ++c) {
-      hex[c] = c >= '0' && c <= '9' ? static_cast<std::int8_t>(c - '0')
-               : c >= 'a' && c <= 'f' ? static_cast<std::int8_t>(c - 'a' + 10)
-               : c >= 'A' && c <= 'F' ? static_cast<std::int8_t>(c - 'A' + 10)
-                                      : std::int8_t{-1};
+      hex[c] = static_cast<std::int8_t>(text::hexDigitValue(static_cast<char>(c)));
       letter[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
       // Raw control bytes other than line ends are text: a form feed or a stray control
       // character of the document must come back from its own RTF.
@@ -231,14 +229,8 @@ class Reader {
     char c = p[i];
     switch (c) {
       case '\'': {
-        auto hex = [](char h) -> int {
-          if (h >= '0' && h <= '9') return h - '0';
-          if (h >= 'a' && h <= 'f') return h - 'a' + 10;
-          if (h >= 'A' && h <= 'F') return h - 'A' + 10;
-          return -1;
-        };
-        int hi = i + 1 < n ? hex(p[i + 1]) : -1;
-        int lo = i + 2 < n ? hex(p[i + 2]) : -1;
+        int hi = i + 1 < n ? text::hexDigitValue(p[i + 1]) : -1;
+        int lo = i + 2 < n ? text::hexDigitValue(p[i + 2]) : -1;
         if (hi < 0 || lo < 0) return i + 1;
         textByte(static_cast<unsigned char>(hi * 16 + lo));
         return i + 3;

@@ -1,11 +1,13 @@
 #pragma once
 // Byte scanning shared by the line splitting and the conversions: eight bytes at a time
-// where nothing of interest is near.
+// where nothing of interest is near. Also the one reading of digits.
 #include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string_view>
 
 namespace text {
 
@@ -70,6 +72,34 @@ inline std::size_t findAnyOf3(const char* s, std::size_t from, std::size_t to, c
     if (x == a || x == b || x == c) return i;
   }
   return to;
+}
+
+// The value of a hexadecimal digit of either case; -1 for any other byte.
+constexpr int hexDigitValue(char c) {
+  return c >= '0' && c <= '9'   ? c - '0'
+         : c >= 'a' && c <= 'f' ? c - 'a' + 10
+         : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                : -1;
+}
+
+// Whether s is "0x" or "0X" and at least one more byte: a number written in hexadecimal.
+constexpr bool hasHexPrefix(std::string_view s) {
+  return s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X');
+}
+
+// The number that `digits` writes in base 10 or 16, or nothing when it is empty, holds a
+// byte that is no digit of the base, or exceeds `max`. No sign, prefix or space.
+constexpr std::optional<std::uint32_t> parseDigits(std::string_view digits, unsigned base,
+                                                   std::uint32_t max) {
+  if (digits.empty()) return std::nullopt;
+  std::uint64_t v = 0;
+  for (char c : digits) {
+    int d = hexDigitValue(c);
+    if (d < 0 || static_cast<unsigned>(d) >= base) return std::nullopt;
+    v = v * base + static_cast<unsigned>(d);
+    if (v > max) return std::nullopt;
+  }
+  return static_cast<std::uint32_t>(v);
 }
 
 }  // namespace text

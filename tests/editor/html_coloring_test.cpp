@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "editor/html_classifier.h"
 #include "platform/rich_text_model.h"
 #include "platform/rtf_reader.h"
 #include "support_files/files.h"
@@ -330,5 +336,133 @@ TEST(HtmlColoring, MalformedTextsReadBackUnchanged) {
       platform::readRtf(ColoredRtf(text, f), model);
       EXPECT_EQ(model.text(), text) << text << " style " << int(style);
     }
+  }
+}
+
+namespace {
+
+// Recorded outputs: a line per case, its name and a digest of the document and of the
+// chunks, for the fixtures and for texts made at random of the pieces the rules look at.
+constexpr const char* kRecordedName = "coloring_recorded.txt";
+
+struct Digest {
+  std::uint64_t h = 14695981039346656037ull;
+  void add(std::string_view bytes) {
+    for (char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  }
+  void addLength(std::size_t n) { add(std::to_string(n) + ":"); }
+  std::string hex() const {
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+    return buf;
+  }
+};
+
+// Fields that make every class's switch differ from the defaults' in a way of its own.
+ColoringFields unusualFields() {
+  ColoringFields f;
+  f.ComColor = 0;
+  f.OptColor = f.TagColor;
+  f.MarkColor = 0x00336699;
+  f.FontSize = 10;
+  f.FontStyle = fsBold | fsItalic;
+  return f;
+}
+
+void addOutputs(std::string_view text, Digest& rtf, Digest& chunks) {
+  for (const ColoringFields& f : {ColoringFields{}, unusualFields()}) {
+    std::string doc = ColoredRtf(text, f);
+    rtf.addLength(doc.size());
+    rtf.add(doc);
+  }
+  for (const ColorChunk& c : ColoredChunks(text)) {
+    chunks.addLength(c.bytes.size());
+    chunks.add(c.bytes);
+    chunks.add(std::string(1, static_cast<char>('0' + c.colorClass)));
+  }
+}
+
+// Texts of up to 40 pieces; mt19937's sequence is the same everywhere.
+std::string randomText(std::mt19937& rng) {
+  static const char* const kPieces[] = {
+      "<", ">", "<!--", "-->", "--", "-", "!", "<!DOCTYPE ", "<!do", "D", "o", " ", " ",
+      "\r\n", "\r\n", "\r", "\n", "\"", "=", "&", ";", "&amp;", "a", "B", "1", "p", "title",
+      "\x82\xA0", "\x95\x5C", "\x83\x7B", "\x83\x7D", "\xB1", "{", "}", "\\", "\x83",
+      "<a href=\"", "\">", "<br>", "</p>"};
+  constexpr std::size_t kCount = sizeof kPieces / sizeof kPieces[0];
+  std::string text;
+  for (std::uint32_t n = rng() % 41; n > 0; --n) text += kPieces[rng() % kCount];
+  return text;
+}
+
+std::vector<std::string> recordedLines() {
+  std::vector<std::string> lines;
+  for (const char* name : {"coloring_homepage.html", "coloring_diary.html",
+                           "coloring_shop.html", "coloring_guide.html"}) {
+    Digest rtf, chunks;
+    addOutputs(readData(name), rtf, chunks);
+    lines.push_back(std::string(name) + " " + rtf.hex() + " " + chunks.hex());
+  }
+  std::mt19937 rng(20240611);
+  for (int group = 0; group < 40; ++group) {
+    Digest rtf, chunks;
+    for (int k = 0; k < 100; ++k) addOutputs(randomText(rng), rtf, chunks);
+    lines.push_back("random" + std::to_string(group) + " " + rtf.hex() + " " + chunks.hex());
+  }
+  return lines;
+}
+
+}  // namespace
+
+// Both ways of colouring give what they gave when the file was recorded. To record it
+// anew after a deliberate change, run with QM_RECORD_COLORING set to the file to write.
+TEST(HtmlColoring, OutputsAsRecorded) {
+  std::vector<std::string> lines = recordedLines();
+  if (const char* path = std::getenv("QM_RECORD_COLORING")) {
+    std::string all;
+    for (const std::string& l : lines) all += l + "\n";
+    qmtest::writeFile(path, all);
+    GTEST_SKIP() << "recorded into " << path;
+  }
+  std::string recorded = readData(kRecordedName);
+  ASSERT_FALSE(recorded.empty()) << kRecordedName;
+  std::string got;
+  for (const std::string& l : lines) got += l + "\n";
+  EXPECT_EQ(got, recorded);
+}
+
+// The whole-text runs are what the document shows: filling a control from them would
+// give each byte the colour that loading the RTF gives it.
+TEST(HtmlColoring, WholeTextRunsColourAsTheDocument) {
+  const ColoringFields f = unusualFields();
+  std::vector<std::string> texts;
+  for (const char* name : {"coloring_homepage.html", "coloring_shop.html"})
+    texts.push_back(readData(name));
+  // Only texts that the control holds unchanged: a lone CR or LF comes back as CR LF.
+  auto crLfOnly = [](const std::string& t) {
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      if (t[i] == '\r' && (i + 1 == t.size() || t[i + 1] != '\n')) return false;
+      if (t[i] == '\n' && (i == 0 || t[i - 1] != '\r')) return false;
+    }
+    return true;
+  };
+  std::mt19937 rng(7);
+  while (texts.size() < 300)
+    if (std::string t = randomText(rng); crLfOnly(t)) texts.push_back(t);
+  for (const std::string& text : texts) {
+    platform::RichTextModel model;
+    platform::readRtf(ColoredRtf(text, f), model);
+    ASSERT_EQ(model.text(), text);
+    std::string joined;
+    WalkColorRuns(text, kWholeTextRules, [&](const ColorRun& run) {
+      ColorValue color = run.tagEnd ? 0 : f.colorOf(run.colorClass);
+      for (std::size_t i = 0; i < run.bytes.size(); ++i) {
+        std::size_t at = joined.size() + i;
+        if (text[at] == '\r' || text[at] == '\n') continue;  // line breaks show no colour
+        ASSERT_EQ(model.style(model.styleAt(at)).color, color) << text << " at " << at;
+      }
+      joined += run.bytes;
+    });
+    EXPECT_EQ(joined, text);
   }
 }

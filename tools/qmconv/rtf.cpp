@@ -1,15 +1,18 @@
 // qmconv rtf: a file as the editor shows it, coloured, as the RTF document the editor
 // loads for it, so that coloured source can be taken into a word processor.
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 
-#include "app/settings.h"
 #include "command.h"
 #include "editor/html_coloring.h"
 #include "platform/read_file.h"
 #include "platform/sjis_codec.h"
 #include "text/kanji_code.h"
 #include "text/line_list.h"
+#include "text/scan.h"
 
 namespace qmconv {
 
@@ -26,41 +29,22 @@ const char* const rtfUsage =
 
 namespace {
 
-unsigned long parseNumber(const std::string& option, const std::string& value,
-                          unsigned long max) {
-  bool hex = value.size() > 2 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X');
-  std::string digits = hex ? value.substr(2) : value;
-  unsigned long n = 0;
-  bool ok = !digits.empty() && digits.size() <= 10;
-  for (char c : digits) {
-    int d = c >= '0' && c <= '9' ? c - '0'
-            : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
-            : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                          : -1;
-    if (d < 0) ok = false;
-    if (!ok) break;
-    n = n * (hex ? 16 : 10) + static_cast<unsigned long>(d);
-  }
-  if (!ok || n > max)
+std::uint32_t parseNumber(const std::string& option, const std::string& value,
+                          std::uint32_t max) {
+  bool hex = text::hasHexPrefix(value);
+  std::string_view digits = std::string_view(value).substr(hex ? 2 : 0);
+  std::optional<std::uint32_t> n;
+  if (digits.size() <= 10) n = text::parseDigits(digits, hex ? 16 : 10, max);
+  if (!n)
     throw UsageError("rtf: " + option + " takes a number from 0 to " + std::to_string(max) +
                      ", not '" + value + "'");
-  return n;
+  return *n;
 }
 
 }  // namespace
 
 int rtfCommand(const Args& args) {
-  const app::Settings defaults;
-  editor::ColoringFields fields;
-  fields.TagColor = defaults.TagColor;
-  fields.OptColor = defaults.OptColor;
-  fields.ValueColor = defaults.ValueColor;
-  fields.ComColor = defaults.ComColor;
-  fields.MarkColor = defaults.MarkColor;
-  fields.FontName = defaults.FontName;
-  fields.FontSize = defaults.FontSize;
-  fields.FontStyle = static_cast<std::uint8_t>((defaults.Bold ? editor::fsBold : 0) |
-                                               (defaults.Italic ? editor::fsItalic : 0));
+  editor::ColoringFields fields = editor::ColoringDefaults();
 
   const struct {
     const char* name;
@@ -92,7 +76,7 @@ int rtfCommand(const Args& args) {
       throw UsageError("rtf: unknown option '" + a + "'");
     std::string value = options.value();
     if (color) {
-      *color = static_cast<editor::ColorValue>(parseNumber(name, value, 0xFFFFFFFFul));
+      *color = static_cast<editor::ColorValue>(parseNumber(name, value, 0xFFFFFFFFu));
     } else if (name == "--size") {
       fields.FontSize = static_cast<int>(parseNumber(name, value, 1638));
       if (fields.FontSize == 0) throw UsageError("rtf: --size must be at least 1");
