@@ -9,6 +9,7 @@
 
 #include "platform/paths.h"
 #include "platform/registry.h"
+#include "preview/browser.h"
 #include "text/scan.h"
 
 namespace app {
@@ -79,8 +80,6 @@ const Scalar kScalars[] = {
     {"Backup", "BackPath", &Settings::BackPath},
 };
 
-const char* const kNetscapePath = "C:\\Program Files\\Netscape\\Navigator\\Program\\Netscape.exe";
-const char* const kExplorerPath = "C:\\Program Files\\Internet Explorer\\Iexplore.exe";
 const char* const kUrlPrefixes = "http://|ftp://|mailto:";
 
 // Decimal with an optional sign, or "0x" and hexadecimal digits; the value must fit in
@@ -190,8 +189,8 @@ Settings defaultsFor(const std::string& programFolder) {
 
 void writeFirstStart(Store& store, const PlacementHost& w, const std::string& programFolder) {
   Settings d = defaultsFor(programFolder);
-  d.NNPath = platform::fileExists(kNetscapePath) ? kNetscapePath : "";
-  d.IEPath = platform::fileExists(kExplorerPath) ? kExplorerPath : "";
+  d.NNPath = preview::defaultBrowserPath(preview::Browser::Netscape);
+  d.IEPath = preview::defaultBrowserPath(preview::Browser::IExplore);
   for (const Scalar& v : kScalars) {
     switch (v.special) {
       case Special::None: store.writeValue(v, d); break;

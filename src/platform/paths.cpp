@@ -62,6 +62,23 @@ std::string withSeparator(std::string s) {
 bool fileExists(std::string_view sjisPath) { return statMode(sjisPath, S_IFREG); }
 bool folderExists(std::string_view sjisPath) { return statMode(sjisPath, S_IFDIR); }
 
+std::string fileUrl(std::string_view sjisPath) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string url = "file://";
+  for (unsigned char c : toOsPath(sjisPath)) {
+    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                 c == '-' || c == '.' || c == '_' || c == '~' || c == kPathSeparator;
+    if (plain) {
+      url.push_back(static_cast<char>(c));
+    } else {
+      url.push_back('%');
+      url.push_back(kHex[c >> 4]);
+      url.push_back(kHex[c & 15]);
+    }
+  }
+  return url;
+}
+
 std::string executableFolder() {
   std::vector<char> buf(4096);
   ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);

@@ -27,6 +27,10 @@ bool fromOsPath(std::string_view osPath, std::string& sjisPath);
 bool fileExists(std::string_view sjisPath);    // a file (not a folder) of that name
 bool folderExists(std::string_view sjisPath);  // a folder of that name
 
+// The file URL of an absolute path: "file://" and the path in UTF-8, every byte but
+// the unreserved ones and the separators percent-encoded.
+std::string fileUrl(std::string_view sjisPath);
+
 // The program folder, with a trailing separator: $QUILLMARK_HOME when set, otherwise
 // the folder of the running executable.
 std::string programFolder();

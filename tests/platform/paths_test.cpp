@@ -55,3 +55,17 @@ TEST(Paths, OsNamesWithoutShiftJisFormAreReported) {
   EXPECT_EQ(toOsPath(sjis), "/tmp/日本.txt");
   EXPECT_FALSE(fromOsPath("/tmp/한국.txt", sjis));
 }
+
+TEST(Paths, FileUrlsCarryTheNameAsPercentEncodedUtf8) {
+  struct Case {
+    std::string path, url;
+  } cases[] = {
+      {"/home/u/tmp_a.html", "file:///home/u/tmp_a.html"},
+      {"/my docs/a b.html", "file:///my%20docs/a%20b.html"},
+      // Characters that would end the path or start an escape are escaped themselves.
+      {"/x/100%#?.html", "file:///x/100%25%23%3F.html"},
+      {sj("/web/表.html"), "file:///web/%E8%A1%A8.html"},  // 表 is 0x95 0x5C in Shift_JIS
+      {"/a-b_c.d~e/", "file:///a-b_c.d~e/"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fileUrl(c.path), c.url) << c.path;
+}

@@ -346,8 +346,7 @@ void DocumentSet::closeCurrent() {
     return;
   if (pages_->count() > 1) pages_->setCurrentIndex(index != 0 ? index - 1 : 1);
   destroySheet(index);
-  for (const std::string& file : program_.lists.PreviewFiles)
-    ::unlink(platform::toOsPath(file).c_str());
+  for (const std::string& file : program_.lists.PreviewFiles) program_.previewCopies.remove(file);
   if (pages_->count() > 0) {
     followActivePage();
     host_.RichEdit1SelectionChange(CurrentEditor);
@@ -370,9 +369,8 @@ void DocumentSet::closeAll() {
   }
   StringList& previews = program_.lists.PreviewFiles;
   for (THtmlREdit* editor : DocumentList) {
-    std::string preview = platform::folderPart(editor->FileName) + "tmp_" +
-                          platform::fileNamePart(editor->FileName);
-    if (previews.IndexOf(preview) >= 0) ::unlink(platform::toOsPath(preview).c_str());
+    std::string preview = preview::copyName(editor->FileName, 0, program_.programFolder);
+    if (previews.IndexOf(preview) >= 0) program_.previewCopies.remove(preview);
   }
   destroyAll();
   previews.Clear();

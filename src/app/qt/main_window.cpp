@@ -235,6 +235,7 @@ THTMLMainForm::THTMLMainForm(ProgramState& state, std::vector<std::string> argum
   documents_ = std::make_unique<DocumentSet>(
       program, *this, this, RichEditPc,
       CommandButtons{Savebtm, Closebtm, Cutbtm, Copybtm, Pastebtm, Undobtn, Redobtn});
+  createBrowserPreview();
   createMenus();
   attachPopup(this, ControlPMenu);
   attachPopup(ControlPanel, ControlPMenu);
@@ -493,8 +494,7 @@ void THTMLMainForm::FormCloseQuery(bool& CanClose) {
 
 void THTMLMainForm::FormClose() {
   writeSettings();
-  for (const std::string& file : program.lists.PreviewFiles)
-    ::unlink(platform::toOsPath(file).c_str());  // a copy that cannot go stays
+  for (const std::string& file : program.lists.PreviewFiles) program.previewCopies.remove(file);
   documents_->destroyAll();
 }
 

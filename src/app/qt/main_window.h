@@ -16,6 +16,7 @@
 #include "app/qt/program_state.h"
 #include "app/settings.h"
 #include "platform/virtual_keys.h"
+#include "preview/qt/browser_preview.h"
 #include "support/qt/drop_accept.h"
 #include "support/qt/split_panel.h"
 
@@ -47,6 +48,7 @@ class THTMLMainForm : public QWidget, public PlacementHost, public DocumentHost 
   ProgramState& program;
   Settings& settings() { return program.settings; }
   DocumentSet& documents() { return *documents_; }
+  preview::BrowserPreview& browserPreview() { return *browserPreview_; }
 
   // Controls.
   QMenuBar* MainMenu1;
@@ -216,6 +218,10 @@ class THTMLMainForm : public QWidget, public PlacementHost, public DocumentHost 
   QObject* shortcutRefresher_ = nullptr;
 
   std::unique_ptr<DocumentSet> documents_;
+  // The browser commands (browser_commands.cpp), and the documents as they see them.
+  void createBrowserPreview();
+  std::unique_ptr<preview::PreviewDocuments> previewDocuments_;
+  std::unique_ptr<preview::BrowserPreview> browserPreview_;
   std::vector<std::string> arguments_;
   Aligner* formAligner_;
   Aligner* panelAligner_;

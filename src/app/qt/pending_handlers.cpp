@@ -35,11 +35,6 @@ void THTMLMainForm::MoveTopMItemClick(QObject*) {}
 void THTMLMainForm::RefreshMenuClick(QObject*) {}
 void THTMLMainForm::Print1Click(QObject*) {}
 
-// ---- Browser preview ----------------------------------------------------------------
-
-void THTMLMainForm::NetscapeMenuClick(QObject*) {}
-void THTMLMainForm::KNNN1Click(QObject*) {}
-
 // ---- Key assignment -----------------------------------------------------------------
 
 void THTMLMainForm::K9Click(QObject*) {}

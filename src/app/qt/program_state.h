@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/settings.h"
+#include "preview/browser.h"
 
 namespace app {
 
@@ -14,6 +15,9 @@ struct ProgramState {
 
   // The program-wide lists: tools, history, templates, preview copies.
   ProgramLists lists;
+  // The preview copies as they were written, so that none replaces or deletes a file
+  // that has become the user's.
+  preview::PreviewCopies previewCopies;
 
   // The inspector's refresh runs its analysis only when asked to (InspectRequest), and
   // writes an edited value back on leaving a row editor only while ExitRewrite is set.
