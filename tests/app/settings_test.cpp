@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -47,6 +48,11 @@ class SettingsStore : public ::testing::Test {
   ProgramLists lists;
   FakeWindow window;
   std::string home = platform::programFolder();
+  std::string oldPath = std::getenv("PATH");
+
+  // The first start looks for browsers along PATH: none unless a test puts one there.
+  void SetUp() override { ::setenv("PATH", platform::toOsPath(home + "no browsers").c_str(), 1); }
+  void TearDown() override { ::setenv("PATH", oldPath.c_str(), 1); }
 
   void io(SettingsMode mode, const std::string& path = storePath()) {
     SettingsIO(mode, settings, lists, window, home, path);
@@ -93,6 +99,20 @@ TEST_F(SettingsStore, FirstStartWritesEveryDefaultInOrderAndCentresTheWindow) {
   defaults.BackPath = home + "Temp";
   EXPECT_EQ(settings, defaults);
   EXPECT_EQ(settings.FontName, sj("ＭＳ ゴシック"));
+}
+
+TEST_F(SettingsStore, FirstStartNamesTheBrowsersFoundAlongPath) {
+  std::string bin = platform::toOsPath(home + sj("ブラウザ"));
+  std::filesystem::create_directories(bin);
+  for (const char* name : {"firefox-esr", "chromium"}) {
+    std::ofstream(bin + "/" + name) << "#!/bin/sh\n";
+    std::filesystem::permissions(bin + "/" + name, std::filesystem::perms::owner_all);
+  }
+  ::setenv("PATH", bin.c_str(), 1);
+  io(SettingsMode::Create);
+  EXPECT_EQ(settings.NNPath, home + sj("ブラウザ/firefox-esr"));
+  EXPECT_EQ(settings.IEPath, home + sj("ブラウザ/chromium"));
+  EXPECT_EQ(stored("AppInfo", "NNPath"), settings.NNPath);
 }
 
 TEST_F(SettingsStore, FirstStartRoundsEachHalfToEvenOnTheScreenItOpensOn) {

@@ -38,6 +38,7 @@ TEST(BrowserConversation, OpeningStartsTheBrowserOnceAndTheDataGoesToIt) {
     ASSERT_TRUE(conversation.openLink());
     EXPECT_EQ(browser.started(1), (Runs{{"-nohome"}})) << wrapped;
     conversation.executeMacro("\"file:/web/a b.html\"");
+    EXPECT_EQ(browser.shown(1), (Runs{{"file:///web/a%20b.html"}})) << wrapped;
     conversation.closeLink();
     conversation.executeMacro("/web/closed.html");
 
