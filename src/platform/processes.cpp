@@ -29,7 +29,8 @@ std::string executableOf(const std::string& procEntry) {
   std::string exe(buf, static_cast<std::size_t>(n));
   // The program file was replaced (an upgrade) while it ran: still the same program.
   constexpr std::string_view kDeleted = " (deleted)";
-  if (exe.size() > kDeleted.size() && exe.ends_with(kDeleted)) exe.resize(exe.size() - kDeleted.size());
+  if (exe.size() > kDeleted.size() && exe.ends_with(kDeleted))
+    exe.resize(exe.size() - kDeleted.size());
   return exe;
 }
 

@@ -14,7 +14,16 @@ using platform::sj;
 
 std::string withLineBreak(const std::string& text) { return "\r\n" + text; }
 
-std::string cannotStartMessage() { return withLineBreak(sj("ブラウザが起動できません。ブラウザへのパスが正しいか確認してください")); }
+// The messages, each shown after a line break.
+constexpr const char* kCannotStart =
+    "ブラウザが起動できません。ブラウザへのパスが正しいか確認してください";
+constexpr const char* kSaveFirst =
+    "文書を保存しますか？（いいえを選択すると変更前の文書がリロードされます）";
+constexpr const char* kNoFile = "ファイルが存在しないためにリロードできません";
+// A file of the copy's name that we did not write, or that changed since, is the user's.
+constexpr const char* kNotOurCopy =
+    "は、このプログラムが書いた一時ファイルではないため、上書きしません。"
+    "名前を変えるか移動してから、もう一度リロードしてください。";
 
 const std::string& pathSetting(Browser browser, const PreviewSettings& settings) {
   return browser == Browser::Netscape ? settings.NNPath : settings.IEPath;
@@ -94,7 +103,7 @@ void reload(Browser browser, const PreviewSettings& settings, const std::string&
   if (!documents.hasDocument()) return;
   const std::string& path = pathSetting(browser, settings);
   if (!platform::fileExists(path)) {
-    ui.showError(cannotStartMessage());
+    ui.showError(withLineBreak(sj(kCannotStart)));
     return;
   }
   const std::string command = StartCommand(browser, path);
@@ -103,9 +112,7 @@ void reload(Browser browser, const PreviewSettings& settings, const std::string&
   if (settings.TempReLoad) {
     std::string copy = copyName(documents.currentFileName(), settings.TempSetIdx, programFolder);
     if (copies.someoneElses(copy)) {
-      ui.showError(withLineBreak(copy) +
-                     sj("\r\nは、このプログラムが書いた一時ファイルではないため、上書き"
-                        "しません。名前を変えるか移動してから、もう一度リロードしてください。"));
+      ui.showError(withLineBreak(copy) + withLineBreak(sj(kNotOurCopy)));
       return;
     }
     documents.saveCurrentCopy(copy);
@@ -115,7 +122,7 @@ void reload(Browser browser, const PreviewSettings& settings, const std::string&
   } else {
     switch (settings.DocSetIdx) {
       case 0:
-        if (documents.currentModified() && ui.confirm(withLineBreak(sj("文書を保存しますか？（いいえを選択すると変更前の文書がリロードされます）"))))
+        if (documents.currentModified() && ui.confirm(withLineBreak(sj(kSaveFirst))))
           documents.saveCurrent();
         break;
       case 1:
@@ -123,7 +130,7 @@ void reload(Browser browser, const PreviewSettings& settings, const std::string&
         break;
       default:  // 2, and any other value: the file as it is on disk
         if (!platform::fileExists(documents.currentFileName())) {
-          ui.showError(withLineBreak(sj("ファイルが存在しないためにリロードできません")));
+          ui.showError(withLineBreak(sj(kNoFile)));
           return;
         }
         break;
@@ -143,7 +150,7 @@ void reload(Browser browser, const PreviewSettings& settings, const std::string&
 
 void startBrowser(Browser browser, const PreviewSettings& settings, PreviewUi& ui) {
   if (support::StartProgram(pathSetting(browser, settings), 1) == 0)
-    ui.showError(cannotStartMessage());
+    ui.showError(withLineBreak(sj(kCannotStart)));
 }
 
 }  // namespace preview

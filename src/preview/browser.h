@@ -26,8 +26,7 @@ std::string dataFor(Browser browser, const std::string& PreviewPath);
 
 // The temporary copy of the document `fileName`: "tmp_" and its file name part, in its
 // own folder (TempSetIdx 0, and any value but 1) or in the program folder's "Temp".
-std::string copyName(const std::string& fileName, int TempSetIdx,
-                     const std::string& programFolder);
+std::string copyName(const std::string& fileName, int TempSetIdx, const std::string& programFolder);
 
 // The full path (Shift_JIS) of the first browser of the family found along PATH:
 // firefox or firefox-esr for Netscape, chromium, chromium-browser or google-chrome for
@@ -49,7 +48,8 @@ class PreviewCopies {
 
  private:
   // Device, inode, size and modification time: what tells one file from another.
-  using Identity = std::tuple<std::uint64_t, std::uint64_t, std::int64_t, std::int64_t, std::int64_t>;
+  using Identity =
+      std::tuple<std::uint64_t, std::uint64_t, std::int64_t, std::int64_t, std::int64_t>;
   static bool identityOf(const std::string& path, Identity& identity);
   std::map<std::string, Identity> copies_;
 };

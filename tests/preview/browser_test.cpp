@@ -42,7 +42,8 @@ TEST(Browsers, CopiesLieBesideTheDocumentOrInTheTempFolder) {
       {sj("/表/表.html"), 0, sj("/表/tmp_表.html")},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(copyName(c.fileName, c.TempSetIdx, home), c.copy) << c.fileName << " " << c.TempSetIdx;
+    EXPECT_EQ(copyName(c.fileName, c.TempSetIdx, home), c.copy)
+        << c.fileName << " " << c.TempSetIdx;
 }
 
 TEST(Browsers, TheDataTurnsIntoTheFileUrlOfThePath) {

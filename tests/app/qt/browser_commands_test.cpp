@@ -41,8 +41,10 @@ std::string sjis(const fs::path& p) {
 }
 std::string url(const std::string& sjisPath) { return platform::fileUrl(sjisPath); }
 
-const std::string kCannotStart = "\r\n" + sj("ブラウザが起動できません。ブラウザへのパスが正しいか確認してください");
-const std::string kAsk = "\r\n" + sj("文書を保存しますか？（いいえを選択すると変更前の文書がリロードされます）");
+const std::string kCannotStart =
+    "\r\n" + sj("ブラウザが起動できません。ブラウザへのパスが正しいか確認してください");
+const std::string kAsk =
+    "\r\n" + sj("文書を保存しますか？（いいえを選択すると変更前の文書がリロードされます）");
 const std::string kMissing = "\r\n" + sj("ファイルが存在しないためにリロードできません");
 
 // The browser's conversation as it goes, each call a line, passed on to the real one.
@@ -161,7 +163,8 @@ TEST_F(BrowserCommands, EachItemNamesItsBrowserAndItsDataText) {
   for (const auto& c : cases) {
     calls.clear();
     c.item->trigger();
-    EXPECT_EQ(calls, conversation(c.command, c.service, c.data)) << c.item->objectName().toStdString();
+    EXPECT_EQ(calls, conversation(c.command, c.service, c.data))
+        << c.item->objectName().toStdString();
   }
   // Both forms of the data show the same file, and each browser started once.
   EXPECT_EQ(netscape.shown(2), (Runs{{url(copy)}, {url(copy)}}));
@@ -217,7 +220,9 @@ TEST_F(BrowserCommands, WithoutACopyTheDocumentIsSavedAsTheSettingSays) {
     form->NetscapeMenu->trigger();
     SCOPED_TRACE(c.DocSetIdx);
     EXPECT_EQ(messages(), c.asked ? std::vector<std::string>{kAsk} : std::vector<std::string>{});
-    if (c.asked) EXPECT_EQ(modal->messages[0].icon, platform::MessageIcon::Question);
+    if (c.asked) {
+      EXPECT_EQ(modal->messages[0].icon, platform::MessageIcon::Question);
+    }
     EXPECT_EQ(bytesOf(file), c.saved ? (c.modified ? "new old\r\n" : "old\r\n") : onDisk);
     EXPECT_EQ(e->modified(), c.modified && !c.saved);
     ASSERT_EQ(calls.size(), 5u);
@@ -318,10 +323,9 @@ TEST_F(BrowserCommands, ABrowserThatNeverComesUpEndsTheReloadWithoutAMessage) {
   form->NetscapeMenu->trigger();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2 * wait + 1500));
   EXPECT_TRUE(modal->messages.empty());
-  EXPECT_EQ(calls, (std::vector<std::string>{"service \"" + sjis(never) + "\" -h",
-                                             "link Netscape WWW_OpenURL", "open failed",
-                                             "open failed", "execute " + site() + "tmp_a.html",
-                                             "close"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{
+                       "service \"" + sjis(never) + "\" -h", "link Netscape WWW_OpenURL",
+                       "open failed", "open failed", "execute " + site() + "tmp_a.html", "close"}));
   EXPECT_EQ(qmtest::readFile(runs), "-h\n-h\n") << "each opening starts it";
 }
 
