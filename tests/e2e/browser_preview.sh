@@ -27,19 +27,6 @@ stop_browser() {  # the Chromium of this script's own profile, by its id
   browser=
 }
 trap 'stop_browser; cleanup' EXIT
-shot() { import -window root "$shots/$1.png"; }
-windows() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l; }
-morewindows() { [ "$(windows)" -gt "$1" ]; }
-menu() {  # as in documents.sh
-  before=$(windows)
-  xdotool key "$1"
-  shift
-  waitfor 5 morewindows "$before" || { fail "menu did not open"; return 1; }
-  for k in "$@"; do
-    xdotool key "$k"
-    sleep 0.2
-  done
-}
 # The main process of the Chromium that runs on this script's profile.
 browser_main() {
   pgrep -f -- "--user-data-dir=$work/profile" | while read -r p; do

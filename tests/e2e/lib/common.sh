@@ -54,3 +54,21 @@ check_exit() {
     fail "File > Exit ends the program"
   fi
 }
+
+# The program's visible windows: the main window, its dialogs and open menus.
+windows() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l; }
+morewindows() { [ "$(windows)" -gt "$1" ]; }
+# A screenshot of the whole screen into the script's folder $shots.
+shot() { import -window root "$shots/$1.png"; }
+# menu KEY...: opens a menu with the first key and presses the others, each once the
+# menu or submenu it goes to is on the screen.
+menu() {
+  before=$(windows)
+  xdotool key "$1"
+  shift
+  waitfor 5 morewindows "$before" || { fail "menu did not open"; return 1; }
+  for k in "$@"; do
+    xdotool key "$k"
+    sleep 0.2
+  done
+}
