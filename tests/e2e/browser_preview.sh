@@ -38,10 +38,13 @@ has_text() { iconv -f SHIFT_JIS -t UTF-8 "$1" 2>/dev/null | grep -q -- "$2"; }
 
 # Named like the browser it wraps, so that the running Chromium is taken for it.
 mkdir -p "$work/bin" "$work/profile" "$work/site"
+# Chromium refuses to run as root with its sandbox; users never run it as root.
+if [ "$(id -u)" -eq 0 ]; then nosandbox=--no-sandbox; else nosandbox=; fi
 cat >"$work/bin/chromium" <<WRAPPER
 #!/bin/sh
-exec /usr/bin/chromium --no-sandbox --user-data-dir="$work/profile" --no-first-run \
-  --no-default-browser-check --disable-gpu --password-store=basic "\$@"
+exec /usr/bin/chromium $nosandbox --user-data-dir="$work/profile" --no-first-run \
+  --no-default-browser-check --disable-gpu --password-store=basic \
+  --disable-background-networking --disable-component-update --disable-sync "\$@"
 WRAPPER
 chmod +x "$work/bin/chromium"
 PATH="$work/bin:$PATH"
