@@ -9,7 +9,6 @@
 #include "app/file_history.h"
 #include "app/qt/controls.h"
 #include "platform/paths.h"
-#include "platform/qt/error_report.h"
 #include "platform/qt/modal.h"
 #include "platform/qt/sjis_qt.h"
 #include "platform/sjis_codec.h"
@@ -27,18 +26,6 @@ constexpr const char* kOpenFilter =
     "HTML Files(*.html,*.htm)|*.html;*.htm|Text Files(*.txt)|*.txt|All Files(*.*)|*.*";
 constexpr const char* kSaveFilter =
     "HTML Files(*.html,*.htm)|*.html|Text Files(*.txt,*.doc)|*.txt;*.doc|All Files(*.*)|*.*";
-
-// "label|patterns|label|patterns" as Qt's name filters, "label (patterns)".
-QStringList nameFilters(const char* filter) {
-  QStringList parts = QString::fromLatin1(filter).split(QLatin1Char('|'));
-  QStringList filters;
-  for (int i = 0; i + 1 < parts.size(); i += 2) {
-    QString patterns = parts[i + 1];
-    filters << parts[i] + QStringLiteral(" (") + patterns.replace(QLatin1Char(';'), QLatin1Char(' ')) +
-                   QLatin1Char(')');
-  }
-  return filters;
-}
 
 std::string withLineBreak(const std::string& text) { return "\r\n" + text; }
 
@@ -187,7 +174,7 @@ bool DocumentSet::askFileName(bool save, const std::string& preset, int filterIn
                               std::string& chosen) {
   platform::FileDialogRequest r;
   r.parent = window_;
-  r.filters = nameFilters(save ? kSaveFilter : kOpenFilter);
+  r.filters = platform::nameFilters(save ? kSaveFilter : kOpenFilter);
   r.filterIndex = filterIndex;
   r.fileName = platform::toQString(preset);
   r.overwritePrompt = save;
@@ -196,15 +183,7 @@ bool DocumentSet::askFileName(bool save, const std::string& preset, int filterIn
   if (!answer.accepted) return false;
   if (!save) openFilterIndex_ = answer.filterIndex;
   if (answer.files.isEmpty() || answer.files.front().isEmpty()) return false;
-  bool lossless = true;
-  chosen = platform::fromQString(answer.files.front(), &lossless);
-  if (!lossless) {
-    platform::showStandardError(
-        platform::tr8("\nファイル名に Shift_JIS で表せない文字が含まれているため、使えません。\n") +
-        answer.files.front());
-    return false;
-  }
-  return true;
+  return platform::chosenFileName(answer.files.front(), chosen);
 }
 
 bool DocumentSet::SaveDocument(SaveMode mode, int index, const std::string& fileName,

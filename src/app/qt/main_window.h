@@ -217,6 +217,11 @@ class THTMLMainForm : public QWidget, public PlacementHost, public DocumentHost 
   int tagPageCount() const;
   QObject* shortcutRefresher_ = nullptr;
 
+  // The tools dialog (kind Tool) or the templates dialog (Templete), and after it the
+  // lists it edits as the store holds them, and their menu (tools_templates.cpp).
+  void editEntryLists(MenuKind kind);
+  void readBackEntryLists(MenuKind kind);
+
   std::unique_ptr<DocumentSet> documents_;
   // The browser commands (browser_commands.cpp), and the documents as they see them.
   void createBrowserPreview();

@@ -19,6 +19,7 @@
 #include "platform/shortcut_keys.h"
 #include "platform/sjis_codec.h"
 #include "support/qt/message_box.h"
+#include "support/start_program.h"
 
 namespace app {
 
@@ -194,6 +195,25 @@ void THTMLMainForm::HistItemClick(QObject* Sender) {
     return;
   }
   documents_->openFile(f);
+}
+
+void THTMLMainForm::ToolItemClick(QObject* Sender) {
+  auto* item = qobject_cast<QAction*>(Sender);
+  int i = Sender->property(kTag).toInt();
+  const ProgramLists& lists = program.lists;
+  if (item && ToolsMenu->actions().contains(item)) {
+    if (i < 0 || i >= lists.ToolPaths.Count()) return;
+    if (support::StartProgram(lists.ToolPaths[i], 1) == 0)
+      support::MessageBoxOver(this, "\r\n'" + lists.ToolTitles[i] + platform::sj("'の起動に失敗しました"),
+                              support::mtError, support::mbOK);
+    return;
+  }
+  if (i < 0 || i >= lists.TemplatePaths.Count()) return;
+  // Copied before the new document is made, whose making runs other handlers.
+  const std::string path = lists.TemplatePaths[i];
+  NewDocument("");
+  // The document keeps its untitled name: the template is not its file.
+  LoadDocumentFile(documents_->CurrentEditor, path, LoadMode::Write);
 }
 
 void THTMLMainForm::File1Click(QObject* Sender) {

@@ -39,12 +39,6 @@ void THTMLMainForm::Print1Click(QObject*) {}
 
 void THTMLMainForm::K9Click(QObject*) {}
 
-// ---- External tools and templates ---------------------------------------------------
-
-void THTMLMainForm::KR2Click(QObject*) {}
-void THTMLMainForm::K11Click(QObject*) {}
-void THTMLMainForm::ToolItemClick(QObject*) {}
-
 // ---- The general settings and font dialogs ------------------------------------------
 
 void THTMLMainForm::KS2Click(QObject*) {}

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QSortFilterProxyModel>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,6 +12,9 @@
 #include <QStyle>
 #include <QTextLayout>
 #include <QVBoxLayout>
+
+#include "platform/qt/error_report.h"
+#include "platform/qt/sjis_qt.h"
 
 namespace platform {
 namespace {
@@ -148,6 +153,20 @@ class MessageDialog : public QDialog {
   QList<QPair<int, int>> mnemonics_;  // key, answer
 };
 
+// Folders, and the files that may be run.
+class ExecutablesOnly : public QSortFilterProxyModel {
+ public:
+  using QSortFilterProxyModel::QSortFilterProxyModel;
+
+ protected:
+  bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+    auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+    if (!files) return true;
+    QFileInfo info = files->fileInfo(files->index(row, 0, parent));
+    return info.isDir() || info.isExecutable();
+  }
+};
+
 FileDialogResult runFileDialog(const FileDialogRequest& r, QFileDialog::AcceptMode mode) {
   QFileDialog dialog(r.parent, r.title, r.folder);
   dialog.setAcceptMode(mode);
@@ -158,6 +177,11 @@ FileDialogResult runFileDialog(const FileDialogRequest& r, QFileDialog::AcceptMo
     dialog.setNameFilters(r.filters);
     int index = std::clamp(r.filterIndex, 1, static_cast<int>(r.filters.size())) - 1;
     dialog.selectNameFilter(r.filters.at(index));
+  }
+  if (r.executablesOnly) {
+    // The desktop's own dialogs know no such filter.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new ExecutablesOnly(&dialog));
   }
   if (!r.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(r.defaultSuffix);
   if (!r.fileName.isEmpty()) dialog.selectFile(r.fileName);
@@ -172,6 +196,26 @@ FileDialogResult runFileDialog(const FileDialogRequest& r, QFileDialog::AcceptMo
 }
 
 }  // namespace
+
+QStringList nameFilters(const char* filter) {
+  QStringList parts = QString::fromUtf8(filter).split(QLatin1Char('|'));
+  QStringList filters;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString patterns = parts[i + 1];
+    filters << parts[i] + QStringLiteral(" (") + patterns.replace(QLatin1Char(';'), QLatin1Char(' ')) +
+                   QLatin1Char(')');
+  }
+  return filters;
+}
+
+bool chosenFileName(const QString& name, std::string& sjis) {
+  bool lossless = true;
+  sjis = fromQString(name, &lossless);
+  if (!lossless)
+    showStandardError(
+        QString::fromUtf8("\nファイル名に Shift_JIS で表せない文字が含まれているため、使えません。\n") + name);
+  return lossless;
+}
 
 ModalSeam& modal() {
   static QtModalSeam qtSeam;

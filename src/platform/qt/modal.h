@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QWidget;
@@ -45,6 +46,7 @@ struct FileDialogRequest {
   QString defaultSuffix;
   bool multiple = false;
   bool overwritePrompt = false;
+  bool executablesOnly = false;  // files the user may run, besides the filters
 };
 
 struct FileDialogResult {
@@ -62,6 +64,14 @@ class ModalSeam {
   // Shows one of our own forms modally; returns its result (QDialog::Accepted, ...).
   virtual int showModal(QDialog& dialog) = 0;
 };
+
+// A filter as the program writes it, "label|patterns|label|patterns" with patterns
+// separated by ";", as FileDialogRequest::filters ("label (patterns)").
+QStringList nameFilters(const char* filter);
+
+// The Shift_JIS form of a file name chosen in a file dialog. False, with the standard
+// error shown, when some character of it has none.
+bool chosenFileName(const QString& name, std::string& sjis);
 
 ModalSeam& modal();
 // Installs a seam and returns the previous one (nullptr for the built-in Qt one).

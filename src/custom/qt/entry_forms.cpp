@@ -1,0 +1,374 @@
+#include "custom/qt/entry_forms.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+
+#include "platform/qt/error_report.h"
+#include "platform/qt/help.h"
+#include "platform/qt/modal.h"
+#include "platform/qt/sjis_line_edit.h"
+#include "platform/qt/sjis_qt.h"
+#include "platform/sjis_codec.h"
+#include "platform/virtual_keys.h"
+#include "support/qt/message_box.h"
+
+namespace custom {
+namespace {
+
+using platform::tr8;
+
+// A dialog border with only the system menu, a client area of a fixed size (not scaled)
+// and black "ＭＳ Ｐゴシック" text 12 pixels high.
+void setUpForm(QDialog& form, const char* name, const char* caption, int width, int height) {
+  form.setObjectName(QLatin1String(name));
+  form.setWindowTitle(tr8(caption));
+  form.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                      Qt::MSWindowsFixedSizeDialogHint);
+  form.setFixedSize(width, height);
+  QFont font(tr8("ＭＳ Ｐゴシック"));
+  font.setPixelSize(12);
+  form.setFont(font);
+  QPalette pal = form.palette();
+  pal.setColor(QPalette::WindowText, Qt::black);
+  pal.setColor(QPalette::ButtonText, Qt::black);
+  form.setPalette(pal);
+}
+
+template <class Control>
+Control* place(Control* control, const ControlLook& look) {
+  control->setObjectName(QLatin1String(look.name));
+  if (look.width > 0)
+    control->setGeometry(look.left, look.top, look.width, look.height);
+  else
+    control->move(look.left, look.top);
+  return control;
+}
+
+// A button; its handler, named after it, runs under the guard.
+template <class F>
+QPushButton* button(QWidget* form, const ControlLook& look, F handler) {
+  auto* b = place(new QPushButton(tr8(look.caption), form), look);
+  b->setProperty("OnClick", QByteArray(look.name) + "Click");
+  QObject::connect(b, &QPushButton::clicked, form, platform::guard([handler](bool) { handler(); }));
+  return b;
+}
+
+// A label that gives its control the focus by its accelerator and names it to screen
+// readers.
+QLabel* label(QWidget* form, const ControlLook& look, QWidget* buddy) {
+  auto* l = place(new QLabel(tr8(look.caption), form), look);
+  l->adjustSize();
+  l->setBuddy(buddy);
+  buddy->setAccessibleName(l->text().remove(QLatin1Char('&')));
+  return l;
+}
+
+QLineEdit* lineEdit(QWidget* form, const ControlLook& look) {
+  auto* e = place(new QLineEdit(form), look);
+  platform::keepShiftJis(e);
+  return e;
+}
+
+// Rows as high as the dragging counts them.
+class RowHeight : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize s = QStyledItemDelegate::sizeHint(option, index);
+    s.setHeight(EntryListEditor::kRowHeight);
+    return s;
+  }
+};
+
+}  // namespace
+
+// ---- The list ------------------------------------------------------------------------
+
+EntryListBox::EntryListBox(QWidget* parent) : QListWidget(parent) {
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setUniformItemSizes(true);
+  setItemDelegate(new RowHeight(this));
+  setDragEnabled(false);  // the rows are dragged by our own handlers
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void EntryListBox::mousePressEvent(QMouseEvent* e) {
+  QListWidget::mousePressEvent(e);
+  if (e->button() != Qt::LeftButton) return;
+  armed_ = true;
+  pressed_ = e->position().toPoint();
+}
+
+void EntryListBox::mouseMoveEvent(QMouseEvent* e) {
+  // Moving with the button down drags the row; it never moves the selection itself.
+  if (!armed_) {
+    if (!(e->buttons() & Qt::LeftButton)) QListWidget::mouseMoveEvent(e);
+    return;
+  }
+  QPoint at = e->position().toPoint();
+  if (!dragging_) {
+    if ((at - pressed_).manhattanLength() < QApplication::startDragDistance()) return;
+    dragging_ = true;
+    if (OnStartDrag) OnStartDrag();
+  }
+  // Outside the list the pointer is over another control, which takes no rows.
+  accepted_ = viewport()->rect().contains(at) && OnDragOver && OnDragOver(at.y());
+  viewport()->setCursor(accepted_ ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
+}
+
+void EntryListBox::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton || !armed_) {
+    QListWidget::mouseReleaseEvent(e);
+    return;
+  }
+  bool drop = dragging_ && accepted_;
+  bool dragged = dragging_;
+  endDrag();
+  if (!dragged) QListWidget::mouseReleaseEvent(e);
+  if (drop && OnDragDrop) OnDragDrop();
+}
+
+void EntryListBox::mouseDoubleClickEvent(QMouseEvent* e) {
+  QListWidget::mouseDoubleClickEvent(e);
+  endDrag();  // the double click opens a dialog; no drag goes on under it
+  if (OnDblClick) OnDblClick();
+}
+
+void EntryListBox::keyPressEvent(QKeyEvent* e) {
+  if (dragging_ && e->key() == Qt::Key_Escape) {
+    endDrag();
+    return;
+  }
+  int key = platform::virtualKeyFromQtKey(e->key(), e->modifiers() & Qt::KeypadModifier);
+  if (OnKeyDown && OnKeyDown(key)) return;
+  QListWidget::keyPressEvent(e);
+}
+
+void EntryListBox::endDrag() {
+  if (dragging_) viewport()->unsetCursor();
+  armed_ = dragging_ = accepted_ = false;
+}
+
+// ---- The entry dialog ----------------------------------------------------------------
+
+EntryForm::EntryForm(const EntryFormLook& look, QWidget* mainWindow)
+    : QDialog(mainWindow), look_(look), mainWindow_(mainWindow) {
+  setUpForm(*this, look.name, look.caption, look.width, look.height);
+  titleEdit = lineEdit(this, look.titleEdit);
+  titleLabel = label(this, look.titleLabel, titleEdit);
+  pathEdit = lineEdit(this, look.pathEdit);
+  pathLabel = label(this, look.pathLabel, pathEdit);
+  browseButton = button(this, look.browse, [this] { RefbtmClick(); });
+  okButton = button(this, look.ok, [this] { OkbtmClick(); });
+  cancelButton = button(this, look.cancel, [this] { CancelbtmClick(); });
+  // The tab order follows the fields from top to bottom, then the buttons.
+  setTabOrder(titleEdit, pathEdit);
+  setTabOrder(pathEdit, browseButton);
+  setTabOrder(browseButton, okButton);
+  setTabOrder(okButton, cancelButton);
+}
+
+void EntryForm::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  platform::guarded([this] { FormShow(); });
+}
+
+void EntryForm::FormShow() { titleEdit->setFocus(); }
+
+void EntryForm::RefbtmClick() {
+  platform::FileDialogRequest r;
+  r.parent = this;
+  r.filters = platform::nameFilters(look_.openFilter);
+  r.executablesOnly = look_.executablesOnly;
+  platform::FileDialogResult answer = platform::modal().openFiles(r);
+  std::string path;
+  if (!answer.accepted || answer.files.isEmpty() || !platform::chosenFileName(answer.files.front(), path))
+    return;
+  pathEdit->setText(platform::toQString(path));
+}
+
+void EntryForm::OkbtmClick() {
+  const char* warning = nullptr;
+  switch (lists->acceptEntry(platform::fromQString(titleEdit->text()),
+                             platform::fromQString(pathEdit->text()))) {
+    case EntryRefusal::None: break;
+    case EntryRefusal::EmptyPath: warning = look_.emptyPathWarning; break;
+    case EntryRefusal::NoSuchPath: warning = look_.missingPathWarning; break;
+  }
+  if (warning) {
+    support::MessageBoxOver(mainWindow_, "\r\n" + platform::sj(warning), support::mtWarning,
+                            support::mbOK);
+    pathEdit->setFocus();
+    return;
+  }
+  if (OnEntered) OnEntered();
+  accept();
+}
+
+void EntryForm::CancelbtmClick() { reject(); }
+
+// ---- The list dialog -----------------------------------------------------------------
+
+EntryListForm::EntryListForm(const ListFormLook& look, EntryForm& entry, QWidget* mainWindow)
+    : QDialog(mainWindow), look_(look), entry_(entry) {
+  setUpForm(*this, look.name, look.caption, look.width, look.height);
+  list = place(new EntryListBox(this), look.list);
+  label = custom::label(this, look.label, list);
+  for (const char* event : {"Click", "DblClick", "KeyDown", "StartDrag", "DragOver", "DragDrop"})
+    list->setProperty((QByteArray("On") + event).constData(), QByteArray(look.list.name) + event);
+  okButton = button(this, look.ok, [this] { OkbtmClick(); });
+  cancelButton = button(this, look.cancel, [this] { CancelbtmClick(); });
+  addButton = button(this, look.add, [this] { AddbtmClick(); });
+  modifyButton = button(this, look.modify, [this] { FixbtmClick(); });
+  deleteButton = button(this, look.remove, [this] { DelbtmClick(); });
+  helpButton = button(this, look.help, [this] { HelpbtmClick(); });
+  // Enter in the list modifies the selected row, and nothing when none is: no button
+  // takes it unless it has the focus.
+  for (QPushButton* b : {okButton, cancelButton, addButton, modifyButton, deleteButton, helpButton})
+    b->setAutoDefault(false);
+
+  list->OnClick = [this] { platform::guarded([this] { ListClick(); }); };
+  list->OnDblClick = [this] { platform::guarded([this] { ListDblClick(); }); };
+  list->OnKeyDown = [this](int key) {
+    bool used = false;
+    platform::guarded([&] { used = ListKeyDown(key); });
+    return used;
+  };
+  list->OnStartDrag = [this] { platform::guarded([this] { ListStartDrag(); }); };
+  list->OnDragOver = [this](int y) {
+    bool accepted = false;
+    platform::guarded([&] { accepted = ListDragOver(y); });
+    return accepted;
+  };
+  list->OnDragDrop = [this] { platform::guarded([this] { ListDragDrop(); }); };
+  // The user's selection, by the mouse or the arrow keys, is the list's click; the
+  // selection the handlers make is not.
+  connect(list, &QListWidget::itemSelectionChanged, this, [this] {
+    if (!lists_) return;
+    QList<QListWidgetItem*> chosen = list->selectedItems();
+    lists_->select(chosen.isEmpty() ? -1 : list->row(chosen.front()));
+    if (list->OnClick) list->OnClick();
+  });
+
+  entry_.OnEntered = [this] { refresh(); };
+  setLists({}, {}, 0);
+}
+
+EntryListForm::~EntryListForm() {
+  entry_.lists = nullptr;
+  entry_.OnEntered = nullptr;
+}
+
+void EntryListForm::setLists(std::vector<std::string> titles, std::vector<std::string> paths,
+                             int capacity) {
+  lists_ = std::make_unique<EntryListEditor>(look_.kind, std::move(titles), std::move(paths),
+                                             capacity);
+  entry_.lists = lists_.get();
+  refresh();
+}
+
+void EntryListForm::refresh() {
+  {
+    QSignalBlocker quiet(list);
+    list->clear();
+    for (const std::string& title : lists_->titles())
+      list->addItem(platform::toQString(title));
+  }
+  showSelection();
+}
+
+void EntryListForm::showSelection() {
+  {
+    QSignalBlocker quiet(list);
+    QSignalBlocker quietSelection(list->selectionModel());
+    int row = lists_->selected();
+    if (row >= 0) {
+      list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+      list->scrollToItem(list->item(row));
+    } else {
+      list->clearSelection();
+    }
+  }
+  list->viewport()->update();
+  addButton->setEnabled(lists_->addEnabled());
+  modifyButton->setEnabled(lists_->modifyEnabled());
+  deleteButton->setEnabled(lists_->deleteEnabled());
+}
+
+void EntryListForm::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  platform::guarded([this] { FormShow(); });
+}
+
+void EntryListForm::FormShow() {
+  if (look_.focusListOnShow) list->setFocus();
+}
+
+void EntryListForm::ListClick() {
+  lists_->click();
+  showSelection();
+}
+
+void EntryListForm::ListDblClick() { FixbtmClick(); }
+
+bool EntryListForm::ListKeyDown(int key) {
+  switch (lists_->keyDown(key)) {
+    case EntryListEditor::KeyAction::None: return false;
+    case EntryListEditor::KeyAction::Modify: FixbtmClick(); return true;
+    case EntryListEditor::KeyAction::Delete: DelbtmClick(); return true;
+  }
+  return false;
+}
+
+void EntryListForm::ListStartDrag() { lists_->startDrag(); }
+
+bool EntryListForm::ListDragOver(int y) {
+  bool accepted = lists_->dragOver(y);
+  showSelection();
+  return accepted;
+}
+
+void EntryListForm::ListDragDrop() {
+  lists_->dragDrop();
+  refresh();
+}
+
+void EntryListForm::OkbtmClick() {
+  if (OnSave) OnSave(*lists_);
+  accept();
+}
+
+void EntryListForm::CancelbtmClick() { reject(); }
+
+void EntryListForm::AddbtmClick() {
+  lists_->beginAdd();
+  entry_.titleEdit->clear();
+  entry_.pathEdit->clear();
+  platform::modal().showModal(entry_);
+  list->setFocus();
+}
+
+void EntryListForm::FixbtmClick() {
+  std::optional<Entry> fields = lists_->beginModify();
+  if (!fields) return;
+  entry_.titleEdit->setText(platform::toQString(fields->title));
+  entry_.pathEdit->setText(platform::toQString(fields->path));
+  platform::modal().showModal(entry_);
+}
+
+void EntryListForm::DelbtmClick() {
+  lists_->deleteSelected();
+  refresh();
+}
+
+void EntryListForm::HelpbtmClick() {
+  platform::showHelp(helpFile, platform::HelpContext, look_.helpTopic);
+}
+
+}  // namespace custom
