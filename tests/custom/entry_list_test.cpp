@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "platform/paths.h"
 #include "platform/sjis_codec.h"
 #include "platform/virtual_keys.h"
@@ -12,7 +10,6 @@
 
 using namespace custom;
 using platform::sj;
-namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
 
 namespace {
@@ -23,9 +20,10 @@ std::string home() { return platform::programFolder(); }
 // template.
 std::string existing(EntryKind kind, const std::string& name) {
   std::string path = home() + "files/" + name;
-  qmtest::put(path, "#!/bin/sh\n");
   if (kind == EntryKind::Tool)
-    fs::permissions(platform::toOsPath(path), fs::perms::owner_all);
+    qmtest::putExecutable(path, "#!/bin/sh\n");
+  else
+    qmtest::put(path, "text\r\n");
   return path;
 }
 

@@ -167,6 +167,10 @@ EntryForm::EntryForm(const EntryFormLook& look, QWidget* mainWindow)
   browseButton = button(this, look.browse, [this] { RefbtmClick(); });
   okButton = button(this, look.ok, [this] { OkbtmClick(); });
   cancelButton = button(this, look.cancel, [this] { CancelbtmClick(); });
+  // Enter in a field is OK, never the browse button that follows the fields.
+  browseButton->setAutoDefault(false);
+  cancelButton->setAutoDefault(false);
+  okButton->setDefault(true);
   // The tab order follows the fields from top to bottom, then the buttons.
   setTabOrder(titleEdit, pathEdit);
   setTabOrder(pathEdit, browseButton);

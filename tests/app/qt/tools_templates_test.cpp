@@ -68,10 +68,9 @@ class ToolsAndTemplates : public ::testing::TestWithParam<Side> {
   QMenu* menu() { return form.get()->*side.menu; }
 
   // A file the side's entries can name: a program for a tool, a text for a template.
-  std::string existing(const std::string& name, const std::string& text = "#!/bin/sh\n") {
+  std::string existing(const std::string& name) {
     std::string path = home() + "files/" + name;
-    put(path, text);
-    fs::permissions(platform::toOsPath(path), fs::perms::owner_all);
+    qmtest::putExecutable(path, "#!/bin/sh\n");
     return path;
   }
   // Entries stored as a dialog's OK would store them, and their menu built.
@@ -269,8 +268,7 @@ fs::path waitFor(const fs::path& p) {
 TEST_F(MenuItems, AToolStartsItsCommandLineOrSaysItCouldNot) {
   std::string script = home() + sj("道具/記録 する");
   fs::path ran = fs::path(platform::toOsPath(home())) / "ran";
-  put(script, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + ran.string() + "'\n");
-  fs::permissions(platform::toOsPath(script), fs::perms::owner_all);
+  qmtest::putExecutable(script, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + ran.string() + "'\n");
   program.lists.ToolTitles.Add(sj("記録"));
   program.lists.ToolPaths.Add(script + " a.html");
   program.lists.ToolTitles.Add(sj("消えた"));

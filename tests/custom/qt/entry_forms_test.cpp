@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QUrl>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -26,7 +25,6 @@
 
 using namespace custom;
 using platform::sj;
-namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
 
 namespace {
@@ -77,8 +75,7 @@ class EntryForms : public ::testing::TestWithParam<Config> {
   // A path the entry may name: a program for a tool, a text file for a template.
   std::string existing(const std::string& name) {
     std::string path = home() + "files/" + name;
-    qmtest::put(path, "#!/bin/sh\n");
-    fs::permissions(platform::toOsPath(path), fs::perms::owner_all);
+    qmtest::putExecutable(path, "#!/bin/sh\n");
     return path;
   }
   void withThree() { list->setLists({"a", "b", "c"}, {"/pa", "/pb", "/pc"}, 100); }
@@ -346,6 +343,20 @@ TEST_P(EntryForms, OkStoresTheListsAndHelpOpensTheTopic) {
   platform::setUrlOpener(previous);
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0].fragment(), QStringLiteral("topic-%1").arg(GetParam().helpTopic));
+}
+
+TEST_P(EntryForms, EnterInAFieldIsOk) {
+  withThree();
+  list->lists().beginAdd();
+  entry->show();
+  entry->pathEdit->setText(platform::toQString(existing("run")));
+  entry->pathEdit->setFocus();
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(entry->pathEdit, &enter);
+  EXPECT_FALSE(entry->isVisible());
+  EXPECT_EQ(entry->result(), QDialog::Accepted);
+  EXPECT_EQ(rows(), (Strings{"a", "b", "c", "run"}));
+  EXPECT_TRUE(modal->fileDialogs.empty()) << "not the browse button";
 }
 
 TEST_P(EntryForms, ShowingFocusesTheTitleAndTheToolsList) {
