@@ -9,6 +9,8 @@
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
+#include <limits>
+
 #include "platform/qt/error_report.h"
 #include "platform/qt/help.h"
 #include "platform/qt/modal.h"
@@ -261,7 +263,7 @@ EntryListForm::EntryListForm(const ListFormLook& look, EntryForm& entry, QWidget
   });
 
   entry_.OnEntered = [this] { refresh(); };
-  setLists({}, {}, 0);
+  setLists({}, {}, std::numeric_limits<int>::max());
 }
 
 EntryListForm::~EntryListForm() {
