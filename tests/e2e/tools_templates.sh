@@ -12,7 +12,6 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/qmtools.XXXXXX") || exit 1
 shots="$bin/../e2e-screens/tools_templates"
 rm -rf "$shots" && mkdir -p "$shots"
 trap cleanup EXIT
-shot() { import -window root "$shots/$1.png"; }
 ini="$config/Ardenvale/Quillmark.ini"
 # key KEY...: presses the keys one by one, giving the window time to follow.
 key() {
@@ -54,7 +53,7 @@ sleep 0.3
 
 # ﾂｰﾙ(&L) > 外部ﾂｰﾙ編集(&E)..., 追加(&A)...: the title stays empty, the program is typed
 # into the second field; Tab Tab reaches OK past 参照....
-key alt+l e
+menu alt+l e
 if dialog '^外部ﾂｰﾙ編集$' 01-tool-list; then
   key alt+a
   if dialog '^外部ﾂｰﾙ登録$' 02-tool-entry-empty; then
@@ -75,13 +74,13 @@ check "the tool is stored by its base name" grep -q '^Title00=record$' "$ini"
 check "with its path" grep -q "^Path00=$work/bin/record.sh\$" "$ini"
 
 # ﾂｰﾙ(&L), the first item: the tool.
-key alt+l
+menu alt+l
 shot 05-tools-menu
 key Return
 check "the tool ran, given nothing" waitfor 10 grep -qx 'ran' "$work/ran"
 
 # 設定(&S) > ﾃﾝﾌﾟﾚｰﾄの編集(&T), 追加(&A)...: a name and the template's path.
-key alt+s t
+menu alt+s t
 if dialog '^ﾃﾝﾌﾟﾚｰﾄの編集$' 06-template-list; then
   key alt+a
   if dialog '^ﾃﾝﾌﾟﾚｰﾄ登録$' 07-template-entry-empty; then
@@ -101,7 +100,7 @@ fi
 check "the template is stored" grep -q '^Name00=page$' "$ini"
 
 # ﾌｧｲﾙ(&F) > ﾃﾝﾌﾟﾚｰﾄ(&T) > page: a new document with the template's text.
-key alt+f t
+menu alt+f t
 shot 10-template-menu
 key Return
 sleep 0.5
@@ -109,7 +108,8 @@ shot 11-template-opened
 check "the template enters the history" grep -q "^File00=$work/tpl/page.html\$" "$ini"
 # Once changed, 上書き保存(&S) asks for a name: the document is untitled.
 xdotool mousemove $((X + 450)) $((Y + 300)) click 1
-key ctrl+End x alt+f s
+key ctrl+End x
+menu alt+f s
 if waitfor 10 haswindow '名前を付けて保存'; then
   sleep 0.3
   xdotool type --delay 10 "$work/site/new.html"
@@ -124,7 +124,7 @@ check "the template is unchanged" same "$work/tpl/page.html" "$work/page.orig"
 
 # The save dialog leaves no window active where there is no window manager.
 xdotool windowfocus "$main" 2>/dev/null
-key alt+f x
+menu alt+f x
 check_exit
 
 if [ "$failures" -ne 0 ]; then
