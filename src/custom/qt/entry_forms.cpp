@@ -239,7 +239,6 @@ EntryListForm::EntryListForm(const ListFormLook& look, EntryForm& entry, QWidget
   for (QPushButton* b : {okButton, cancelButton, addButton, modifyButton, deleteButton, helpButton})
     b->setAutoDefault(false);
 
-  list->OnClick = [this] { platform::guarded([this] { ListClick(); }); };
   list->OnDblClick = [this] { platform::guarded([this] { ListDblClick(); }); };
   list->OnKeyDown = [this](int key) {
     bool used = false;
@@ -253,14 +252,12 @@ EntryListForm::EntryListForm(const ListFormLook& look, EntryForm& entry, QWidget
     return accepted;
   };
   list->OnDragDrop = [this] { platform::guarded([this] { ListDragDrop(); }); };
-  // The user's selection, by the mouse or the arrow keys, is the list's click; the
-  // selection the handlers make is not.
-  connect(list, &QListWidget::itemSelectionChanged, this, [this] {
-    if (!lists_) return;
+  // The selection the handlers make is no click: they change it with the signals held.
+  connect(list, &QListWidget::itemSelectionChanged, this, platform::guard([this] {
     QList<QListWidgetItem*> chosen = list->selectedItems();
     lists_->select(chosen.isEmpty() ? -1 : list->row(chosen.front()));
-    if (list->OnClick) list->OnClick();
-  });
+    ListClick();
+  }));
 
   entry_.OnEntered = [this] { refresh(); };
   setLists({}, {}, std::numeric_limits<int>::max());

@@ -55,11 +55,11 @@ class EntryListBox : public QListWidget {
  public:
   explicit EntryListBox(QWidget* parent);
 
-  std::function<void()> OnClick, OnDblClick, OnStartDrag, OnDragDrop;
+  // The list's click is the user's change of the selection (by the mouse or the arrow
+  // keys), which the form sees as the list's signal.
+  std::function<void()> OnDblClick, OnStartDrag, OnDragDrop;
   std::function<bool(int key)> OnKeyDown;  // a virtual key; true when it was used
   std::function<bool(int y)> OnDragOver;   // true when a drop there is accepted
-
-  bool dragging() const { return dragging_; }
 
  protected:
   void mousePressEvent(QMouseEvent* e) override;
