@@ -90,6 +90,7 @@ void AddTagPageMenus(QMenu& menu, QAction* before, const TTagSet& set, const QSt
     auto* sub = new QMenu(platform::toQString(page.Name), &menu);
     sub->setObjectName(namePrefix + QStringLiteral("Page%1").arg(p));
     sub->menuAction()->setObjectName(sub->objectName());
+    sub->setAccessibleName(sub->title().remove(QLatin1Char('&')));
     sub->menuAction()->setProperty(kTagNumber, p);
     sub->setSeparatorsCollapsible(false);
     for (int t = 0; t < tagCount(page); ++t) {
