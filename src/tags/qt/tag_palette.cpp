@@ -1,9 +1,14 @@
 #include "tags/qt/tag_palette.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QIconEngine>
 #include <QMenu>
+#include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -28,17 +33,61 @@ bool shown(const TTag& tag) { return tag.Show != tsHidden; }
 int pageCount(const TTagSet& set) { return std::clamp<int>(set.PageCount, 0, kMaxPages); }
 int tagCount(const TPage& page) { return std::clamp<int>(page.Count, 0, kMaxTags); }
 
-QPixmap picture(const std::string& imageFolder, const std::string& image,
-                std::vector<std::string>& refusals) {
+// A palette picture read from its file when it is first drawn or asked about, so that
+// start-up reads only the pictures of the page on show. Pictures larger than the button
+// are drawn smaller.
+class PictureEngine : public QIconEngine {
+ public:
+  explicit PictureEngine(QString path) : path_(std::move(path)) {}
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    QPixmap pm = pixmap(rect.size(), mode, state);
+    QSize size = pm.deviceIndependentSize().toSize();
+    painter->drawPixmap(QRect(rect.center() - QPoint(size.width(), size.height()) / 2, size), pm);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+    QPixmap pm = loaded();
+    if (pm.isNull()) return pm;
+    if (pm.width() > size.width() || pm.height() > size.height())
+      pm = pm.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (mode == QIcon::Disabled) {
+      QStyleOption option;
+      pm = QApplication::style()->generatedIconPixmap(mode, pm, &option);
+    }
+    return pm;
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+    return loaded().size().boundedTo(size);
+  }
+  bool isNull() override { return loaded().isNull(); }
+  QString key() const override { return QStringLiteral("TagPicture"); }
+  QIconEngine* clone() const override { return new PictureEngine(*this); }
+
+ private:
+  const QPixmap& loaded() {
+    if (!tried_) {
+      tried_ = true;
+      pixmap_.load(path_);
+    }
+    return pixmap_;
+  }
+  QString path_;
+  bool tried_ = false;
+  QPixmap pixmap_;
+};
+
+// The button's picture, or none: for no name, a name that is refused, a missing file.
+QIcon picture(const std::string& imageFolder, const std::string& image,
+              std::vector<std::string>& refusals) {
   if (image.empty()) return {};
   if (std::string refusal = BareNameRefusal(image); !refusal.empty()) {
     if (std::find(refusals.begin(), refusals.end(), refusal) == refusals.end())
       refusals.push_back(std::move(refusal));
     return {};
   }
-  QPixmap pixmap;
-  pixmap.load(QFile::decodeName(QByteArray::fromStdString(platform::toOsPath(imageFolder + image))));
-  return pixmap;
+  const std::string path = imageFolder + image;
+  if (!platform::fileExists(path)) return {};
+  return QIcon(new PictureEngine(QFile::decodeName(QByteArray::fromStdString(platform::toOsPath(path)))));
 }
 
 }  // namespace
@@ -68,10 +117,8 @@ std::vector<std::string> BuildTagPalette(QTabWidget& TagbtnPg, const TTagSet& se
       button->setObjectName(QString::fromStdString(PaletteButtonName(p, t)));
       button->setGeometry(1 + kButtonSize * placed++, 0, kButtonSize, kButtonSize);
       button->setFocusPolicy(Qt::NoFocus);
-      if (QPixmap pixmap = picture(imageFolder, tag.Image, refusals); !pixmap.isNull()) {
-        button->setIcon(pixmap);
-        button->setIconSize(pixmap.size().boundedTo(QSize(kButtonSize - 4, kButtonSize - 4)));
-      }
+      button->setIcon(picture(imageFolder, tag.Image, refusals));
+      button->setIconSize(QSize(kButtonSize - 4, kButtonSize - 4));
       QString hint = platform::toQString(tag.Hint);
       button->setToolTip(hint);
       button->setAccessibleName(platform::toQString(tag.Name));
