@@ -16,10 +16,6 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/qmpalette.XXXXXX") || exit 1
 shots="$bin/../e2e-screens/tag_palette"
 rm -rf "$shots" && mkdir -p "$shots"
 trap cleanup EXIT
-windows() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l; }
-morewindows() { [ "$(windows)" -gt "$1" ]; }
-main=
-shot() { import -window root -crop 800x640+240+200 +repage "$shots/$1.png"; }
 click_on() {  # click_on ROLE NAME [WITHIN]: a real click where AT-SPI shows the object
   at=$(atspi centre "$@") || { fail "no $1 '$2' on the screen"; return 1; }
   xdotool mousemove $at click 1
@@ -65,7 +61,8 @@ waitfor 15 atspi centre "page tab" "基本" タグパレット >/dev/null || fai
 # Every page of the palette, chosen by a click on its tab, with the hint of its first
 # button; every button names its tag and describes it by its hint.
 atspi list "page tab" タグパレット | cut -f1 >"$work/pages"
-check "nine pages" test "$(wc -l <"$work/pages")" -eq 9
+check "a tab for each page of the tag file" \
+  test "$(wc -l <"$work/pages")" -eq "$(grep -c '^//Page//' "$assets/Quilmar.tag")"
 n=0
 while read -r page; do
   n=$((n + 1))
@@ -89,26 +86,16 @@ xdotool key ctrl+End
 click_on "page tab" "文字" タグパレット
 click_on "push button" "太字" "文字"
 # ﾀｸﾞ(&T) > 段落 (the third page) > 改行 (its second item), by keyboard.
-before=$(windows)
-xdotool key alt+t
-waitfor 5 morewindows "$before" || fail "the Tag menu did not open"
-xdotool key Down Down Right
-sleep 0.4
-xdotool key Down
-sleep 0.3
+menu alt+t Down Down Right Down
+sleep 0.2
 shot tag-menu
 xdotool key Return
 sleep 0.3
 shot inserted
-# ﾌｧｲﾙ(&F) > 上書き保存(&S)
-xdotool key alt+f
-sleep 0.4
-xdotool key s
+menu alt+f s  # ﾌｧｲﾙ(&F) > 上書き保存(&S)
 check "太字 and 改行 are saved at the end of the document" waitfor 10 same "$docs/日記.html" "$work/want"
 
-xdotool key alt+f
-sleep 0.4
-xdotool key x
+menu alt+f x
 check_exit
 
 if [ "$failures" -ne 0 ]; then

@@ -73,6 +73,7 @@ menu() {
     sleep 0.2
   done
 }
+
 # A D-Bus session with the accessibility bus, through which the program started after
 # this shows its interface over AT-SPI; `atspi ARGS` reads it (see lib/atspi.py).
 start_atspi() {
