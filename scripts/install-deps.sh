@@ -6,10 +6,11 @@ what=${1:-build}
 pkgs="g++ cmake ninja-build make pkg-config qt6-base-dev libgl-dev libgtest-dev
       fonts-ipafont-gothic qt6-translations-l10n"
 case "$what" in
-  test|bench) pkgs="$pkgs xvfb xdotool x11-utils imagemagick libreoffice-writer-nogui chromium" ;;
+  test|bench) pkgs="$pkgs xvfb xdotool x11-utils imagemagick libreoffice-writer-nogui chromium
+                    dbus-daemon at-spi2-core python3-pyatspi" ;;
 esac
 case "$what" in
-  bench) pkgs="$pkgs libbenchmark-dev libqscintilla2-qt6-dev" ;;
+  bench) pkgs="$pkgs libbenchmark-dev libqscintilla2-qt6-dev libxcb1-dev" ;;
 esac
 missing=""
 for p in $pkgs; do

@@ -4,10 +4,12 @@
 #include "platform/error.h"
 #include "platform/paths.h"
 #include "platform/sjis_codec.h"
+#include "tags/bare_name.h"
 
 namespace app {
 
 void createMissingFile(const std::string& folder, const std::string& name) {
+  tags::RequireBareName(name);
   std::string path = folder + name;
   if (platform::fileExists(path)) return;
   platform::writeFileAtomically(platform::toOsPath(path), "");

@@ -8,7 +8,8 @@ namespace app {
 inline constexpr const char* kHelpFileName = "Quilmar.hlp";
 
 // Creates an empty file `name` in `folder` (ending in a separator) when no file of that
-// name exists there. Throws platform::Error when it cannot be created.
+// name exists there. Throws platform::Error when it cannot be created, and when `name`
+// is not a bare file name: a setting must not make a file outside the folder.
 void createMissingFile(const std::string& folder, const std::string& name);
 
 // Creates the folder `name` in `folder` when it does not exist. Throws platform::Error.

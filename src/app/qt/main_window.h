@@ -19,6 +19,7 @@
 #include "preview/qt/browser_preview.h"
 #include "support/qt/drop_accept.h"
 #include "support/qt/split_panel.h"
+#include "tags/live_tag_set.h"
 
 class QAction;
 class QFrame;
@@ -49,6 +50,8 @@ class THTMLMainForm : public QWidget, public PlacementHost, public DocumentHost 
   Settings& settings() { return program.settings; }
   DocumentSet& documents() { return *documents_; }
   preview::BrowserPreview& browserPreview() { return *browserPreview_; }
+  // The live tag set, from which the palette and the Tag menus are built.
+  tags::LiveTagSet& tagSet() { return tagSet_; }
 
   // Controls.
   QMenuBar* MainMenu1;
@@ -163,12 +166,18 @@ class THTMLMainForm : public QWidget, public PlacementHost, public DocumentHost 
   void ToolItemClick(QObject* Sender);
   void HistItemClick(QObject* Sender);
   void File1Click(QObject* Sender);
+  // The palette's buttons and the Tag menus' tag items.
+  void TagbtmClick(QObject* Sender);
+  void TagItemClick(QObject* Sender);
 
   // Operations that the start-up, showing and closing sequences run at fixed moments.
   void createInspectorRows();
   void ReadTagFile();
   void BuildTagPalette();
   void RebuildMenu(MenuKind kind);
+  // Inserts the tag in that slot of the live set into the editor, then refreshes the
+  // inspector; a slot outside the set does nothing.
+  void InsertTag(int page, int tag, editor::THtmlREdit* editor);
   // The document set's operations, as the showing and the closing run them.
   virtual editor::THtmlREdit* NewDocument(const std::string& name);
   virtual std::string LongPathName(const std::string& path);
@@ -187,6 +196,8 @@ class THTMLMainForm : public QWidget, public PlacementHost, public DocumentHost 
   void Richedit1OnKeyDown(QObject* Sender, int& Key, platform::ShiftState Shift);
   void Richedit1MouseDown(QObject* Sender);
   void ClearInspector() override;
+  // The inspector's refresh, asked for and run at once, after a tag has been inserted.
+  void refreshInspector();
   void UpdateCutCopy(QObject* control);
   // Sets a main-menu item's shortcut from the key file's lines.
   void ApplyMenuShortCut(QAction* item, const KeyFileLines& list);
@@ -214,7 +225,6 @@ class THTMLMainForm : public QWidget, public PlacementHost, public DocumentHost 
   void rebuildHistoryMenu();
   void rebuildTagMenus();
   void rebuildShortcuts();
-  int tagPageCount() const;
   QObject* shortcutRefresher_ = nullptr;
 
   // The tools dialog (kind Tool) or the templates dialog (Templete), and after it the
@@ -227,6 +237,7 @@ class THTMLMainForm : public QWidget, public PlacementHost, public DocumentHost 
   void createBrowserPreview();
   std::unique_ptr<preview::PreviewDocuments> previewDocuments_;
   std::unique_ptr<preview::BrowserPreview> browserPreview_;
+  tags::LiveTagSet tagSet_;
   std::vector<std::string> arguments_;
   Aligner* formAligner_;
   Aligner* panelAligner_;

@@ -20,6 +20,7 @@
 #include "platform/sjis_codec.h"
 #include "support/qt/message_box.h"
 #include "support/start_program.h"
+#include "tags/qt/tag_palette.h"
 
 namespace app {
 
@@ -159,7 +160,10 @@ void THTMLMainForm::rebuildTagMenus() {
   while (!TagMenuItem->actions().isEmpty() && TagMenuItem->actions().front() != TagBarMItem)
     discard(TagMenuItem, TagMenuItem->actions().front());
   while (!PopTagsMItem->actions().isEmpty()) discard(PopTagsMItem, PopTagsMItem->actions().front());
-  TagBarMItem->setVisible(tagPageCount() > 0);
+  TagBarMItem->setVisible(tagSet_.PageCount() > 0);
+  auto bind = [this](QObject* item) { bindClick(item, QM_CLICK(TagItemClick)); };
+  tags::AddTagPageMenus(*TagMenuItem, TagBarMItem, tagSet_.get(), QStringLiteral("Tag"), bind);
+  tags::AddTagPageMenus(*PopTagsMItem, nullptr, tagSet_.get(), QStringLiteral("PopTag"), bind);
 }
 
 void THTMLMainForm::rebuildShortcuts() {

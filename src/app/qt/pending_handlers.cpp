@@ -4,13 +4,6 @@
 
 namespace app {
 
-// ---- Tag definitions, the tag palette and the Tag menus -----------------------------
-
-void THTMLMainForm::ReadTagFile() {}
-void THTMLMainForm::BuildTagPalette() {}
-// The live tag set's page count; its pages bring their submenus with them.
-int THTMLMainForm::tagPageCount() const { return 0; }
-
 // ---- The tag set editor -------------------------------------------------------------
 
 void THTMLMainForm::K1Click(QObject*) {}
@@ -19,6 +12,7 @@ void THTMLMainForm::K1Click(QObject*) {}
 
 void THTMLMainForm::createInspectorRows() {}
 void THTMLMainForm::ClearInspector() {}
+void THTMLMainForm::refreshInspector() {}
 void THTMLMainForm::SelAll1PropPMItemClick(QObject*) {}
 
 // ---- Editing commands and the text transformations ----------------------------------

@@ -19,10 +19,11 @@ waitfor() {
 
 # The program under test ($app) and the X server ($xvfb), stopped on exit, and the
 # script's work folder ($work), removed: `trap cleanup EXIT` once $work is made.
-xvfb= app=
+xvfb= app= buses=
 cleanup() {
   [ -n "$app" ] && kill "$app" 2>/dev/null
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  for pid in $buses; do kill "$pid" 2>/dev/null; done
   rm -rf "$work"
 }
 
@@ -72,3 +73,17 @@ menu() {
     sleep 0.2
   done
 }
+
+# A D-Bus session with the accessibility bus, through which the program started after
+# this shows its interface over AT-SPI; `atspi ARGS` reads it (see lib/atspi.py).
+start_atspi() {
+  dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus" 4>"$work/bus.pid" ||
+    { echo "FAIL: no D-Bus session"; exit 1; }
+  buses=$(cat "$work/bus.pid")
+  DBUS_SESSION_BUS_ADDRESS=$(cat "$work/bus")
+  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+  export DBUS_SESSION_BUS_ADDRESS QT_LINUX_ACCESSIBILITY_ALWAYS_ON
+  /usr/libexec/at-spi-bus-launcher --launch-immediately 2>"$work/atspi.log" &
+  buses="$buses $!"
+}
+atspi() { /usr/bin/python3 "$(dirname "$0")/lib/atspi.py" "$@" 2>>"$work/atspi.log"; }

@@ -1,0 +1,189 @@
+#include "tags/qt/tag_palette.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QIconEngine>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <algorithm>
+
+#include "editor/qt/html_redit.h"
+#include "platform/paths.h"
+#include "platform/qt/sjis_qt.h"
+#include "tags/bare_name.h"
+#include "tags/live_tag_set.h"
+#include "tags/tag_insertion.h"
+
+namespace tags {
+
+namespace {
+
+constexpr int kButtonSize = 25;
+
+bool shown(const TTag& tag) { return tag.Show != tsHidden; }
+
+// Pages and tags within their slots, however the counts stand.
+int pageCount(const TTagSet& set) { return std::clamp<int>(set.PageCount, 0, kMaxPages); }
+int tagCount(const TPage& page) { return std::clamp<int>(page.Count, 0, kMaxTags); }
+
+// A palette picture read from its file when it is first drawn or asked about, so that
+// start-up reads only the pictures of the page on show. Pictures larger than the button
+// are drawn smaller.
+class PictureEngine : public QIconEngine {
+ public:
+  explicit PictureEngine(QString path) : path_(std::move(path)) {}
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    QPixmap pm = pixmap(rect.size(), mode, state);
+    QSize size = pm.deviceIndependentSize().toSize();
+    painter->drawPixmap(QRect(rect.center() - QPoint(size.width(), size.height()) / 2, size), pm);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+    QPixmap pm = loaded();
+    if (pm.isNull()) return pm;
+    if (pm.width() > size.width() || pm.height() > size.height())
+      pm = pm.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (mode == QIcon::Disabled) {
+      QStyleOption option;
+      pm = QApplication::style()->generatedIconPixmap(mode, pm, &option);
+    }
+    return pm;
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+    return loaded().size().boundedTo(size);
+  }
+  bool isNull() override { return loaded().isNull(); }
+  QString key() const override { return QStringLiteral("TagPicture"); }
+  QIconEngine* clone() const override { return new PictureEngine(*this); }
+
+ private:
+  const QPixmap& loaded() {
+    if (!tried_) {
+      tried_ = true;
+      pixmap_.load(path_);
+    }
+    return pixmap_;
+  }
+  QString path_;
+  bool tried_ = false;
+  QPixmap pixmap_;
+};
+
+// The button's picture, or none: for no name, a name that is refused, a missing file.
+QIcon picture(const std::string& imageFolder, const std::string& image,
+              std::vector<std::string>& refusals) {
+  if (image.empty()) return {};
+  if (std::string refusal = BareNameRefusal(image); !refusal.empty()) {
+    if (std::find(refusals.begin(), refusals.end(), refusal) == refusals.end())
+      refusals.push_back(std::move(refusal));
+    return {};
+  }
+  const std::string path = imageFolder + image;
+  if (!platform::fileExists(path)) return {};
+  return QIcon(new PictureEngine(QFile::decodeName(QByteArray::fromStdString(platform::toOsPath(path)))));
+}
+
+}  // namespace
+
+std::vector<std::string> BuildTagPalette(QTabWidget& TagbtnPg, const TTagSet& set,
+                                         const std::string& imageFolder,
+                                         const BindControl& bindButton) {
+  // A page goes once the event that may have come from one of its buttons is over.
+  while (TagbtnPg.count() > 0) {
+    QWidget* sheet = TagbtnPg.widget(0);
+    TagbtnPg.removeTab(0);
+    sheet->hide();
+    sheet->setParent(nullptr);
+    sheet->deleteLater();
+  }
+  std::vector<std::string> refusals;
+  for (int p = 0; p < pageCount(set); ++p) {
+    const TPage& page = set.TagPages[p];
+    auto* sheet = new QWidget;
+    sheet->setObjectName(QStringLiteral("TagSheet%1").arg(p));
+    sheet->setAccessibleName(platform::toQString(page.Name));
+    int placed = 0;
+    for (int t = 0; t < tagCount(page); ++t) {
+      const TTag& tag = page.Tags[t];
+      if (!shown(tag)) continue;
+      auto* button = new QToolButton(sheet);
+      button->setObjectName(QString::fromStdString(PaletteButtonName(p, t)));
+      button->setGeometry(1 + kButtonSize * placed++, 0, kButtonSize, kButtonSize);
+      button->setFocusPolicy(Qt::NoFocus);
+      button->setIcon(picture(imageFolder, tag.Image, refusals));
+      button->setIconSize(QSize(kButtonSize - 4, kButtonSize - 4));
+      QString hint = platform::toQString(tag.Hint);
+      button->setToolTip(hint);
+      button->setAccessibleName(platform::toQString(tag.Name));
+      button->setAccessibleDescription(hint);
+      bindButton(button);
+    }
+    TagbtnPg.addTab(sheet, platform::toQString(page.Name));
+  }
+  return refusals;
+}
+
+void AddTagPageMenus(QMenu& menu, QAction* before, const TTagSet& set, const QString& namePrefix,
+                     const BindControl& bindItem) {
+  for (int p = 0; p < pageCount(set); ++p) {
+    const TPage& page = set.TagPages[p];
+    auto* sub = new QMenu(platform::toQString(page.Name), &menu);
+    sub->setObjectName(namePrefix + QStringLiteral("Page%1").arg(p));
+    sub->menuAction()->setObjectName(sub->objectName());
+    sub->setAccessibleName(sub->title().remove(QLatin1Char('&')));
+    sub->menuAction()->setProperty(kTagNumber, p);
+    sub->setSeparatorsCollapsible(false);
+    for (int t = 0; t < tagCount(page); ++t) {
+      const TTag& tag = page.Tags[t];
+      if (!shown(tag)) continue;
+      auto* item = new QAction(platform::toQString(tag.Name), sub);
+      item->setObjectName(namePrefix + QString::fromStdString(PaletteButtonName(p, t)));
+      item->setProperty(kTagNumber, t);
+      sub->addAction(item);
+      bindItem(item);
+    }
+    menu.insertMenu(before, sub);
+  }
+}
+
+bool TagItemIndexes(const QObject* item, int& page, int& tag) {
+  auto* action = qobject_cast<const QAction*>(item);
+  auto* sub = action ? qobject_cast<const QMenu*>(action->parent()) : nullptr;
+  if (!sub || !action->property(kTagNumber).isValid() ||
+      !sub->menuAction()->property(kTagNumber).isValid())
+    return false;
+  page = sub->menuAction()->property(kTagNumber).toInt();
+  tag = action->property(kTagNumber).toInt();
+  return true;
+}
+
+void InsertTag(const TTag& tag, editor::THtmlREdit& editor, bool suspendUpdates,
+               std::uint8_t curState) {
+  TagInsertion plan = PlanTagInsertion(tag, curState);
+  if (editor.textLength() - editor.selLength() + plan.text.size() > editor.maxLength()) {
+    editor::THtmlREdit::beep();
+    return;
+  }
+  // Updates resume even when the insertion fails half way.
+  struct Suspension {
+    editor::THtmlREdit* e;
+    ~Suspension() {
+      if (e) e->endUpdate();
+    }
+  } suspension{suspendUpdates ? &editor : nullptr};
+  if (suspendUpdates) editor.beginUpdate();
+  const std::size_t s = editor.selStart();
+  editor.TakeSelection();
+  editor.InsertColoredText(plan.text);
+  editor.RecordInsertion(s, plan.text);
+  editor.setSelStart(s + plan.caret);
+}
+
+}  // namespace tags

@@ -1,0 +1,69 @@
+"""Reads the program's interface over AT-SPI, as a screen reader does; for the
+end-to-end scripts (run with /usr/bin/python3, where Debian's pyatspi lives).
+
+  atspi.py list ROLE [WITHIN]          name<TAB>description of every showing ROLE
+  atspi.py centre ROLE NAME [WITHIN]   "x y", the screen centre of the first showing one
+
+ROLE is an AT-SPI role name ("push button", "page tab"); WITHIN limits the search to
+what lies inside the first showing object of that name. Exits 1 when the program or the object
+is not (yet) there, so that a script can wait for it.
+"""
+import sys
+
+import pyatspi
+
+
+def program():
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.name == 'Quillmark':
+            return app
+    return None
+
+
+def showing(node):
+    return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def walk(node):
+    """What is showing below node; what is not showing hides all it holds (closed
+    menus, pages behind others), so the walk does not go there."""
+    for child in node:
+        if child is not None and showing(child):
+            yield child
+            yield from walk(child)
+
+
+def within(root, name):
+    if name is None:
+        return root
+    return next((n for n in walk(root) if n.name == name), None)
+
+
+def main(args):
+    root = program()
+    if root is None:
+        return 1
+    if args[0] == 'list':
+        role, inside = args[1], args[2] if len(args) > 2 else None
+        root = within(root, inside)
+        if root is None:
+            return 1
+        for n in walk(root):
+            if n.getRoleName() == role:
+                print('%s\t%s' % (n.name, n.description))
+        return 0
+    if args[0] == 'centre':
+        role, name, inside = args[1], args[2], args[3] if len(args) > 3 else None
+        root = within(root, inside)
+        for n in walk(root) if root is not None else ():
+            if n.getRoleName() == role and n.name == name:
+                e = n.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                print(e.x + e.width // 2, e.y + e.height // 2)
+                return 0
+        return 1
+    print(__doc__, file=sys.stderr)
+    return 2
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv[1:]))

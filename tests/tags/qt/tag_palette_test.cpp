@@ -1,0 +1,238 @@
+// The palette built from a tag set, and the insertion of a tag into an editor.
+#include "tags/qt/tag_palette.h"
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <filesystem>
+#include <memory>
+
+#include "editor/qt/html_redit.h"
+#include "platform/paths.h"
+#include "platform/qt/sjis_qt.h"
+#include "platform/sjis_codec.h"
+#include "support_files/files.h"
+#include "tags/bare_name.h"
+#include "tags/tag_insertion.h"
+
+using namespace tags;
+using platform::sj;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string home() { return platform::programFolder(); }
+std::string imageFolder() { return home() + "Image/"; }
+
+TTag tagOf(const char* name, const char* format, const char* image, std::int32_t show = tsShown) {
+  TTag tag;
+  tag.Name = sj(name);
+  tag.Format = sj(format);
+  tag.Image = image;
+  tag.Hint = sj(name) + sj("の説明");
+  tag.Show = show;
+  return tag;
+}
+
+void addPage(TTagSet& set, const char* name, std::initializer_list<TTag> tags) {
+  TPage& page = set.TagPages[set.PageCount++];
+  page.Name = sj(name);
+  for (const TTag& tag : tags) page.Tags[page.Count++] = tag;
+}
+
+void drawPicture(const std::string& name) {
+  fs::create_directories(platform::toOsPath(imageFolder()));
+  QImage image(20, 20, QImage::Format_RGB32);
+  image.fill(Qt::blue);
+  ASSERT_TRUE(image.save(QString::fromStdString(platform::toOsPath(imageFolder() + name)), "PNG"));
+}
+
+std::vector<QToolButton*> buttonsOf(QTabWidget& palette, int page) {
+  QList<QToolButton*> found = palette.widget(page)->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly);
+  return {found.begin(), found.end()};
+}
+
+QString accessible(QObject* o, QAccessible::Text t) {
+  return QAccessible::queryAccessibleInterface(o)->text(t);
+}
+
+void waitFor(const std::function<bool()>& done) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+class Palette : public ::testing::Test {
+ protected:
+  std::unique_ptr<TTagSet> set = std::make_unique<TTagSet>();
+  QTabWidget palette;
+  std::vector<std::string> clicked;
+
+  std::vector<std::string> build() {
+    return BuildTagPalette(palette, *set, imageFolder(), [this](QObject* o) {
+      auto* button = qobject_cast<QToolButton*>(o);
+      QObject::connect(button, &QToolButton::clicked, button,
+                       [this, button] { clicked.push_back(button->objectName().toStdString()); });
+    });
+  }
+};
+
+TEST_F(Palette, APageForEachPageAndAButtonForEachShownTag) {
+  drawPicture("h1.png");
+  addPage(*set, "見出し",
+          {tagOf("H1", "<H1>|</H1>", "h1.png"), tagOf("H2", "<H2></H2>", "h1.png", tsHidden),
+           tagOf("H3", "<H3></H3>", "missing.png"), tagOf("H4", "<H4></H4>", "")});
+  addPage(*set, "隠し", {tagOf("A", "<A>", "h1.png", tsHidden), tagOf("B", "<B>", "", tsHidden)});
+  EXPECT_TRUE(build().empty());
+
+  ASSERT_EQ(palette.count(), 2);
+  EXPECT_EQ(palette.tabText(0), QString::fromUtf8("見出し"));
+  EXPECT_EQ(palette.tabText(1), QString::fromUtf8("隠し"));
+  std::vector<QToolButton*> buttons = buttonsOf(palette, 0);
+  ASSERT_EQ(buttons.size(), 3u);
+  const char* names[] = {"T0000", "T0002", "T0003"};  // the hidden H2 leaves no gap
+  for (int n = 0; n < 3; ++n) {
+    SCOPED_TRACE(names[n]);
+    EXPECT_EQ(buttons[n]->objectName().toStdString(), names[n]);
+    EXPECT_EQ(buttons[n]->geometry(), QRect(1 + 25 * n, 0, 25, 25));
+  }
+  EXPECT_FALSE(buttons[0]->icon().isNull()) << "its picture";
+  EXPECT_EQ(buttons[0]->icon().pixmap(20, 20).toImage().pixelColor(10, 10), QColor(Qt::blue));
+  EXPECT_TRUE(buttons[1]->icon().isNull()) << "a missing picture leaves none";
+  EXPECT_TRUE(buttons[2]->icon().isNull());
+  EXPECT_EQ(buttons[1]->toolTip(), QString::fromUtf8("H3の説明"));
+  EXPECT_EQ(accessible(buttons[1], QAccessible::Name), QStringLiteral("H3"));
+  EXPECT_EQ(accessible(buttons[1], QAccessible::Description), QString::fromUtf8("H3の説明"));
+  EXPECT_TRUE(buttonsOf(palette, 1).empty()) << "a page of hidden tags is an empty page";
+
+  buttons[2]->click();
+  EXPECT_EQ(clicked, std::vector<std::string>{"T0003"});
+
+  // Rebuilding takes the old pages and their buttons away.
+  set = std::make_unique<TTagSet>();
+  build();
+  EXPECT_EQ(palette.count(), 0);
+  EXPECT_TRUE(palette.findChildren<QToolButton*>(QStringLiteral("T0000")).isEmpty());
+}
+
+TEST_F(Palette, PictureNamesThatReachOutsideTheImageFolderAreRefused) {
+  drawPicture("ok.png");
+  drawPicture("../outside.png");  // there, in the program folder, but not to be read
+  ASSERT_TRUE(fs::exists(platform::toOsPath(home() + "outside.png")));
+  addPage(*set, "P",
+          {tagOf("A", "<A>", "../outside.png"), tagOf("B", "<B>", "ok.png"),
+           tagOf("C", "<C>", "../outside.png"), tagOf("D", "<D>", "/etc/x.png")});
+  std::vector<std::string> refusals = build();
+  EXPECT_EQ(refusals, (std::vector<std::string>{BareNameRefusal("../outside.png"),
+                                                BareNameRefusal("/etc/x.png")}));
+  std::vector<QToolButton*> buttons = buttonsOf(palette, 0);
+  ASSERT_EQ(buttons.size(), 4u) << "the palette is whole";
+  EXPECT_TRUE(buttons[0]->icon().isNull());
+  EXPECT_FALSE(buttons[1]->icon().isNull());
+  EXPECT_TRUE(buttons[2]->icon().isNull());
+}
+
+TEST_F(Palette, AScreenReaderReadsThePagesAndPressesTheButtons) {
+  addPage(*set, "基本", {tagOf("段落", "<P>", "")});
+  addPage(*set, "文字", {tagOf("太字", "<B></B>", ""), tagOf("斜体", "<I></I>", "")});
+  build();
+  palette.resize(552, 53);
+  palette.show();
+  QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(palette.tabBar());
+  std::vector<QAccessibleInterface*> tabs;
+  for (int i = 0; i < bar->childCount(); ++i)
+    if (bar->child(i)->role() == QAccessible::PageTab) tabs.push_back(bar->child(i));
+  ASSERT_EQ(tabs.size(), 2u);
+  EXPECT_EQ(tabs[0]->text(QAccessible::Name), QString::fromUtf8("基本"));
+  EXPECT_EQ(tabs[1]->text(QAccessible::Name), QString::fromUtf8("文字"));
+  // The second page chosen as a screen reader chooses it, then its second button pressed.
+  tabs[1]->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(palette.currentIndex(), 1);
+  QToolButton* italic = buttonsOf(palette, 1)[1];
+  ASSERT_TRUE(italic->isVisible());
+  QAccessibleInterface* button = QAccessible::queryAccessibleInterface(italic);
+  EXPECT_EQ(button->text(QAccessible::Name), QString::fromUtf8("斜体"));
+  button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  waitFor([this] { return !clicked.empty(); });
+  EXPECT_EQ(clicked, std::vector<std::string>{"T0101"});
+}
+
+// ---- Insertion -----------------------------------------------------------------------
+
+int beeps = 0;
+void countBeep() { ++beeps; }
+
+class Insertion : public ::testing::Test {
+ protected:
+  editor::THtmlREdit e;
+  platform::RichEdit::BeepHook oldBeep = nullptr;
+  void SetUp() override {
+    beeps = 0;
+    oldBeep = platform::RichEdit::setBeepHook(&countBeep);
+    e.SetColoredText(sj("日本語のテキストです"));
+  }
+  void TearDown() override { platform::RichEdit::setBeepHook(oldBeep); }
+  std::string text() const { return std::string(e.text()); }
+};
+
+TEST_F(Insertion, OverASelectionBothTextsAreRecordedAndUndoGivesBackTheExactText) {
+  const std::string before = text();
+  const std::size_t s = sj("日本").size();
+  e.select(s, sj("語の").size());
+  InsertTag(tagOf("太字", "<B>|</B>", ""), e, true, csInsideElement);
+  const std::string after = sj("日本<B>\r\n</B>テキストです");
+  EXPECT_EQ(text(), after);
+  EXPECT_EQ(e.selStart(), s + 5) << "at the start of the second line";
+  EXPECT_EQ(e.selLength(), 0u);
+
+  // What was selected, then what went in, both at the selection's start.
+  const editor::UndoBuffer& undo = e.undoBuffer();
+  editor::TUndoRecord inserted = undo.recordEndingAt(undo.cursor());
+  EXPECT_EQ(inserted, (editor::TUndoRecord{editor::ukInserted, int(s), 9, "<B>\r\n</B>"}));
+  std::size_t replacedEnd = undo.cursor() - editor::UndoBuffer::kFrameBytes - inserted.Text.size();
+  EXPECT_EQ(undo.recordEndingAt(replacedEnd),
+            (editor::TUndoRecord{editor::ukReplaced, int(s), 4, sj("語の")}));
+  EXPECT_EQ(replacedEnd, editor::UndoBuffer::kFrameBytes + 4) << "and nothing else";
+
+  // The two records are one step of the user's: undone together, redone together.
+  e.Undo();
+  EXPECT_EQ(text(), before);
+  EXPECT_EQ(e.UndoState(), 1) << "nothing more to undo";
+  e.Redo();
+  EXPECT_EQ(text(), after);
+  e.Undo();
+  EXPECT_EQ(text(), before);
+  EXPECT_EQ(beeps, 0);
+}
+
+TEST_F(Insertion, TheCaretIsPlacedFromTheStartOfTheInsertion) {
+  const std::size_t s = sj("日本語").size();
+  e.setSelStart(s);
+  InsertTag(tagOf("リンク", "<A HREF=\"\"></A>", ""), e, false, csInsideTag);
+  EXPECT_EQ(e.selStart(), s + 2);
+  e.setSelStart(0);
+  InsertTag(tagOf("改行", "<BR>", ""), e, false, csAfterText);
+  EXPECT_EQ(e.selStart(), 4u);
+  EXPECT_EQ(text(), sj("<BR>日本語<A HREF=\"\"></A>のテキストです"));
+}
+
+TEST_F(Insertion, TextBeyondTheMaximumLengthIsNotInserted) {
+  e.setMaxLength(e.textLength() + 6);
+  e.setSelStart(0);
+  InsertTag(tagOf("太字", "<B></B>", ""), e, true, csAfterText);
+  EXPECT_EQ(text(), sj("日本語のテキストです"));
+  EXPECT_EQ(e.UndoState(), 0) << "nothing recorded";
+  EXPECT_EQ(beeps, 1);
+  e.select(0, 2);  // what replaces a selection has its room
+  InsertTag(tagOf("太字", "<B></B>", ""), e, true, csAfterText);
+  EXPECT_EQ(text(), sj("<B></B>本語のテキストです"));
+}
+
+}  // namespace
