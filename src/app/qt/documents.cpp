@@ -104,15 +104,15 @@ THtmlREdit* THTMLMainForm::NewDocument(const std::string& name) {
   editor->SetUndoBufferSize(s.UBufSize);
   editor->OnceUpdate = s.OnceUpdate;
   editor->SetImeColors(s.ImeTextColor, s.ImeBgColor);
-  connect(editor, &platform::RichEdit::selectionChanged, this,
+  connect(editor, &richedit::RichEdit::selectionChanged, this,
           platform::guard([this, editor] { RichEdit1SelectionChange(editor); }));
-  connect(editor, &platform::RichEdit::keyDown, this,
+  connect(editor, &richedit::RichEdit::keyDown, this,
           [this, editor](int& key, platform::ShiftState shift) {
             platform::guarded([&] { Richedit1OnKeyDown(editor, key, shift); });
           });
-  connect(editor, &platform::RichEdit::mouseDown, this,
+  connect(editor, &richedit::RichEdit::mouseDown, this,
           platform::guard([this, editor](auto&&...) { Richedit1MouseDown(editor); }));
-  connect(editor, &platform::RichEdit::textChanged, this,
+  connect(editor, &richedit::RichEdit::textChanged, this,
           platform::guard([this, editor] { RichEdit1Change(editor); }));
 
   Program.ExitRewrite = false;

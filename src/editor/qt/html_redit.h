@@ -8,14 +8,14 @@
 
 #include "editor/html_coloring.h"
 #include "editor/undo_buffer.h"
-#include "platform/qt/rich_edit.h"
+#include "richedit/qt/rich_edit.h"
 
 namespace editor {
 
 // The colouring inputs (TagColor … FontStyle) are the editor's own fields, inherited.
 // Coloring is changed through SetColoring, which also switches the control between rich
 // and plain text; the others take effect at the next colouring.
-class THtmlREdit : public platform::RichEdit, public ColoringFields {
+class THtmlREdit : public richedit::RichEdit, public ColoringFields {
   Q_OBJECT
 
  public:

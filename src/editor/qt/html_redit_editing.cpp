@@ -52,7 +52,7 @@ class EditorTarget final : public UndoTarget {
     e_.setSelStart(at_);
   }
   void InsertText(std::string_view text) override {
-    const platform::RichTextModel& m = e_.model();
+    const richedit::RichTextModel& m = e_.model();
     const std::size_t end = at_ + length_;
     const std::size_t from = m.snap(at_);
     const std::size_t to = m.snap(end) == end ? end : m.nextChar(m.snap(end));
@@ -72,7 +72,7 @@ class EditorTarget final : public UndoTarget {
   void DeleteSelection() override { InsertText({}); }
   bool BeginBulkEdit(std::size_t length) override { return e_.BeginBulkEdit(length); }
   void EndBulkEdit() override { e_.EndBulkEdit(); }
-  void Beep() override { platform::RichEdit::beep(); }
+  void Beep() override { richedit::RichEdit::beep(); }
 
  private:
   THtmlREdit& e_;
@@ -136,7 +136,7 @@ void THtmlREdit::Redo() {
 void THtmlREdit::SetUndoBufferSize(std::int32_t kilobytes) { FUndoBuffer.SetUndoBufferSize(kilobytes); }
 
 void THtmlREdit::SetImeColors(ColorValue text, ColorValue background) {
-  platform::CompositionColors colors = compositionColors();
+  richedit::CompositionColors colors = compositionColors();
   colors[1] = {text, background, 0};
   setCompositionColors(colors);
 }
@@ -181,7 +181,7 @@ void THtmlREdit::keyPressEvent(QKeyEvent* event) {
   finishComposition(true);  // a key the input method let through ends its composition
   keyDownSeen_ = false;
   ownChange_ = true;
-  platform::RichEdit::keyPressEvent(event);
+  richedit::RichEdit::keyPressEvent(event);
   ownChange_ = false;
 }
 
@@ -191,7 +191,7 @@ void THtmlREdit::doKeyDown(int& key, platform::ShiftState shift) {
     key = 0;
     return;
   }
-  platform::RichEdit::doKeyDown(key, shift);
+  richedit::RichEdit::doKeyDown(key, shift);
   if (key != vk::Back && key != vk::Delete) {
     FLastKey = 3;
     return;
@@ -217,7 +217,7 @@ void THtmlREdit::doKeyDown(int& key, platform::ShiftState shift) {
 }
 
 void THtmlREdit::doKeyPress(char& key) {
-  platform::RichEdit::doKeyPress(key);
+  richedit::RichEdit::doKeyPress(key);
   if (!keyDownSeen_) FLastKey = 3;  // a key without a virtual-key code is any other key
   const auto c = static_cast<unsigned char>(key);
   if (c == 0 || isReadOnly()) return;
@@ -250,7 +250,7 @@ void THtmlREdit::doKeyPress(char& key) {
 
 void THtmlREdit::inputMethodEvent(QInputMethodEvent* event) {
   ownChange_ = true;
-  platform::RichEdit::inputMethodEvent(event);
+  richedit::RichEdit::inputMethodEvent(event);
   ownChange_ = false;
   if (composing()) committed_ = caretPosition() - static_cast<std::size_t>(FCompositionStart);
 }
@@ -260,7 +260,7 @@ void THtmlREdit::doCompositionStart() {
   FPending = TUndoRecord{};
   if (selLength() > 0) FPending = makeRecord(ukDeleted, selStart(), selText());
   FCompositionStart = static_cast<std::int32_t>(selStart());
-  platform::RichEdit::doCompositionStart();
+  richedit::RichEdit::doCompositionStart();
 }
 
 void THtmlREdit::doCompositionEnd() {
@@ -274,17 +274,17 @@ void THtmlREdit::doCompositionEnd() {
   n = std::min(n, textLength() - std::min(start, textLength()));
   if (n > 0) PushUndoRecord(makeRecord(ukInserted, start, model().text(start, n)));
   committed_ = 0;
-  platform::RichEdit::doCompositionEnd();
+  richedit::RichEdit::doCompositionEnd();
 }
 
 void THtmlREdit::doChange() {
   if (composing() && !ownChange_) finishComposition(false);
-  platform::RichEdit::doChange();
+  richedit::RichEdit::doChange();
 }
 
 void THtmlREdit::doSelectionChange() {
   if (composing() && !ownChange_) finishComposition(false);
-  platform::RichEdit::doSelectionChange();
+  richedit::RichEdit::doSelectionChange();
 }
 
 void THtmlREdit::finishComposition(bool handOver) {
@@ -292,25 +292,25 @@ void THtmlREdit::finishComposition(bool handOver) {
   if (handOver) QGuiApplication::inputMethod()->commit();
   if (composing()) {
     QInputMethodEvent end;  // no preedit, no commit: the composition ends as it stands
-    platform::RichEdit::inputMethodEvent(&end);
+    richedit::RichEdit::inputMethodEvent(&end);
     if (hasFocus()) QGuiApplication::inputMethod()->reset();  // let it forget the rest too
   }
 }
 
 void THtmlREdit::mousePressEvent(QMouseEvent* event) {
   finishComposition(true);
-  platform::RichEdit::mousePressEvent(event);
+  richedit::RichEdit::mousePressEvent(event);
 }
 
 void THtmlREdit::mouseDoubleClickEvent(QMouseEvent* event) {
   finishComposition(true);
-  platform::RichEdit::mouseDoubleClickEvent(event);
+  richedit::RichEdit::mouseDoubleClickEvent(event);
 }
 
 void THtmlREdit::focusOutEvent(QFocusEvent* event) {
   // The input method follows the focus; what it had not committed is gone.
   finishComposition(false);
-  platform::RichEdit::focusOutEvent(event);
+  richedit::RichEdit::focusOutEvent(event);
 }
 
 }  // namespace editor

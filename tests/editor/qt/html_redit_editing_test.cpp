@@ -22,7 +22,7 @@ using editor::TUndoRecord;
 using editor::ukDeleted;
 using editor::ukInserted;
 using editor::ukReplaced;
-using platform::RichEdit;
+using richedit::RichEdit;
 using platform::sj;
 
 namespace editor {
@@ -508,9 +508,9 @@ TEST_F(Editor, ClickDuringACompositionEndsItFirst) {
 }
 
 TEST_F(Editor, ImeColoursPaintTheClauseBeingConverted) {
-  platform::CompositionColors before = e.compositionColors();
+  richedit::CompositionColors before = e.compositionColors();
   e.SetImeColors(0x00FFFF, 0x00FF00);  // yellow on green
-  platform::CompositionColors after = e.compositionColors();
+  richedit::CompositionColors after = e.compositionColors();
   EXPECT_EQ(after[1].text, 0x00FFFFu);
   EXPECT_EQ(after[1].background, 0x00FF00u);
   EXPECT_EQ(after[1].effects, 0u);

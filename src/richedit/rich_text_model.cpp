@@ -1,11 +1,11 @@
-#include "platform/rich_text_model.h"
+#include "richedit/rich_text_model.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "platform/sjis_codec.h"
 
-namespace platform {
+namespace richedit {
 namespace {
 
 inline unsigned char ub(char c) { return static_cast<unsigned char>(c); }
@@ -138,7 +138,7 @@ std::size_t fittingPrefix(std::string_view s, std::size_t room) {
   std::size_t i = 0;
   while (i < s.size()) {
     std::size_t n = (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ? 2
-                                                                           : sjisCharLength(s, i);
+                                                                           : platform::sjisCharLength(s, i);
     if (i + n > room) break;
     i += n;
   }
@@ -339,7 +339,7 @@ RichTextModel::LineSpan RichTextModel::span(std::size_t pos, std::size_t len) co
 }
 
 std::size_t RichTextModel::charLengthAt(std::size_t i) const {
-  return (isSjisLead(byteAt(i)) && i + 1 < size_ && isSjisTrail(byteAt(i + 1))) ? 2 : 1;
+  return (platform::isSjisLead(byteAt(i)) && i + 1 < size_ && platform::isSjisTrail(byteAt(i + 1))) ? 2 : 1;
 }
 
 // The start of the character that holds the byte pos-1 (pos > 0). A trail byte can look
@@ -347,7 +347,7 @@ std::size_t RichTextModel::charLengthAt(std::size_t i) const {
 // lead: that byte ends a character. Then walk forward; never from the text's start.
 std::size_t RichTextModel::charStartBefore(std::size_t pos) const {
   std::size_t j = pos - 1;
-  while (j > 0 && isSjisLead(byteAt(j - 1))) --j;
+  while (j > 0 && platform::isSjisLead(byteAt(j - 1))) --j;
   for (;;) {
     std::size_t n = charLengthAt(j);
     if (j + n >= pos) return j;
@@ -475,14 +475,14 @@ std::size_t RichTextModel::find(std::string_view what, std::size_t from, std::si
   while (k + what.size() <= to) {
     unsigned char c = ub(p[k]);
     bool candidate = c == first || (foldFirst && (c | 0x20) == (first | 0x20));
-    std::size_t n = sjisCharLength(all, k);
+    std::size_t n = platform::sjisCharLength(all, k);
     if (candidate) {
       // Compare character by character so that case folding never touches a trail byte.
       std::size_t i = 0, t = k, lastStart = k;
       bool ok = true;
       while (i < what.size()) {
-        std::size_t tn = sjisCharLength(all, t);
-        std::size_t wn = sjisCharLength(what, i);
+        std::size_t tn = platform::sjisCharLength(all, t);
+        std::size_t wn = platform::sjisCharLength(what, i);
         if (tn != wn || t + tn > to) { ok = false; break; }
         if (tn == 1) {
           unsigned char a = ub(p[t]), b = ub(what[i]);
@@ -512,4 +512,4 @@ std::size_t RichTextModel::find(std::string_view what, std::size_t from, std::si
   return npos;
 }
 
-}  // namespace platform
+}  // namespace richedit

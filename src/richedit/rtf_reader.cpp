@@ -1,4 +1,4 @@
-#include "platform/rtf_reader.h"
+#include "richedit/rtf_reader.h"
 
 #include <algorithm>
 #include <array>
@@ -8,10 +8,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/rich_text_model.h"
 #include "platform/sjis_codec.h"
+#include "richedit/rich_text_model.h"
 
-namespace platform {
+namespace richedit {
+
+using platform::utf16ToSjis;
+
 namespace {
 
 enum class Dest : std::uint8_t { Text, Skip, FontTable, ColorTable };
@@ -611,4 +614,4 @@ RtfReadResult readRtf(std::string_view rtf, RichTextModel& model) {
   return Reader(rtf.substr(1), model).run();
 }
 
-}  // namespace platform
+}  // namespace richedit

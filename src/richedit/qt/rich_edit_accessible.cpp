@@ -1,12 +1,12 @@
-#include "platform/qt/rich_edit_accessible.h"
+#include "richedit/qt/rich_edit_accessible.h"
 
 #include <QAccessibleWidget>
 #include <QTextBoundaryFinder>
 
-#include "platform/qt/rich_edit.h"
 #include "platform/qt/sjis_qt.h"
+#include "richedit/qt/rich_edit.h"
 
-namespace platform {
+namespace richedit {
 namespace {
 
 // Offsets of this interface are UTF-16 positions in the whole text; the control's are
@@ -131,7 +131,7 @@ class AccessibleRichEdit : public QAccessibleWidget, public QAccessibleTextInter
   }
 
  private:
-  QString all() const { return toQString(edit()->text()); }
+  QString all() const { return platform::toQString(edit()->text()); }
   int u(std::size_t pos) const { return static_cast<int>(edit()->utf16Offset(pos)); }
   std::size_t b(int offset) const {
     return edit()->byteOffset(static_cast<std::size_t>(std::max(0, offset)));
@@ -147,4 +147,4 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
 
 void installRichEditAccessibility() { QAccessible::installFactory(&factory); }
 
-}  // namespace platform
+}  // namespace richedit

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace richedit {
 
 // A colour value as the program stores it: 0x00BBGGRR (lowest byte red).
 using ColorRef = std::uint32_t;
@@ -169,4 +169,4 @@ class RichTextModel {
   std::uint64_t revision_ = 0;
 };
 
-}  // namespace platform
+}  // namespace richedit

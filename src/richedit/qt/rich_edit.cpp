@@ -1,4 +1,4 @@
-#include "platform/qt/rich_edit.h"
+#include "richedit/qt/rich_edit.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -21,14 +21,14 @@
 #include <vector>
 
 #include "platform/qt/fonts.h"
-#include "platform/qt/rich_edit_accessible.h"
-#include "platform/line_heights.h"
-#include "platform/line_pieces.h"
 #include "platform/qt/sjis_qt.h"
-#include "platform/rtf_reader.h"
 #include "platform/sjis_codec.h"
+#include "richedit/line_heights.h"
+#include "richedit/line_pieces.h"
+#include "richedit/qt/rich_edit_accessible.h"
+#include "richedit/rtf_reader.h"
 
-namespace platform {
+namespace richedit {
 namespace {
 
 constexpr int kMarginX = 2;
@@ -150,7 +150,7 @@ struct RichEdit::View {
     for (std::size_t i = styleFonts.size(); i < m.styleCount(); ++i) {
       const TextStyle& s = m.style(static_cast<RichTextModel::StyleIndex>(i));
       QFont f = w.font();
-      if (!s.font.empty()) f.setFamily(substitutedFamily(toQString(s.font)));
+      if (!s.font.empty()) f.setFamily(platform::substitutedFamily(platform::toQString(s.font)));
       if (s.halfPoints) f.setPointSizeF(s.halfPoints / 2.0);
       if (!s.font.empty() || s.halfPoints) {
         f.setBold(s.bold);
@@ -531,7 +531,7 @@ struct RichEdit::View {
         sh.preeditLength = static_cast<int>(w.preedit_.size());
         s.append(w.preedit_);
       }
-      SjisChar ch = decodeSjisChar(bytes, b);
+      platform::SjisChar ch = platform::decodeSjisChar(bytes, b);
       sh.map[b] = static_cast<int>(s.size());
       if (ch.bytes == 2) sh.map[b + 1] = static_cast<int>(s.size());
       s.append(QChar(ch.valid ? ch.unit : char16_t(0xFFFD)));
@@ -987,7 +987,7 @@ std::size_t RichEdit::replaceSelection(std::string_view sjis) {
   RichTextModel::StyleIndex style = insertionIndex();
   std::size_t linesBefore = model_.lineCount();
   QString removed;
-  if (QAccessible::isActive()) removed = toQString(selText());
+  if (QAccessible::isActive()) removed = platform::toQString(selText());
   std::size_t n = model_.replace(s, len, sjis, style);
   if (len == 0 && n == 0) {
     emit maxLengthReached();
@@ -1133,7 +1133,7 @@ std::string RichEdit::fromUserText(const QString& text) {
     }
   }
   bool lossless = true;
-  std::string out = utf16ToSjis(std::u16string_view(reinterpret_cast<const char16_t*>(t.utf16()),
+  std::string out = platform::utf16ToSjis(std::u16string_view(reinterpret_cast<const char16_t*>(t.utf16()),
                                                     static_cast<std::size_t>(t.size())),
                                 &lossless, kSubstitute);
   if (!lossless) beep();
@@ -1150,7 +1150,7 @@ bool RichEdit::clipboardText(std::string* sjis) {
 }
 
 void RichEdit::setClipboardText(std::string_view sjis) {
-  QString t = toQString(sjis);
+  QString t = platform::toQString(sjis);
   t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   QGuiApplication::clipboard()->setText(t);
 }
@@ -1453,9 +1453,9 @@ void RichEdit::focusOutEvent(QFocusEvent* event) {
 
 // ---- Keyboard
 
-void RichEdit::doKeyDown(int& key, ShiftState shift) { emit keyDown(key, shift); }
+void RichEdit::doKeyDown(int& key, platform::ShiftState shift) { emit keyDown(key, shift); }
 void RichEdit::doKeyPress(char& key) { emit keyPress(key); }
-void RichEdit::doMouseDown(Qt::MouseButton button, ShiftState shift, int x, int y) {
+void RichEdit::doMouseDown(Qt::MouseButton button, platform::ShiftState shift, int x, int y) {
   emit mouseDown(button, shift, x, y);
 }
 void RichEdit::doCompositionStart() { emit compositionStarted(); }
@@ -1463,21 +1463,21 @@ void RichEdit::doCompositionEnd() { emit compositionEnded(); }
 void RichEdit::doChange() { emit textChanged(); }
 void RichEdit::doSelectionChange() { emit selectionChanged(); }
 
-ShiftState RichEdit::shiftStateOf(Qt::KeyboardModifiers m) {
-  ShiftState s = 0;
-  if (m & Qt::ShiftModifier) s |= kShift;
-  if (m & Qt::ControlModifier) s |= kCtrl;
-  if (m & Qt::AltModifier) s |= kAlt;
+platform::ShiftState RichEdit::shiftStateOf(Qt::KeyboardModifiers m) {
+  platform::ShiftState s = 0;
+  if (m & Qt::ShiftModifier) s |= platform::kShift;
+  if (m & Qt::ControlModifier) s |= platform::kCtrl;
+  if (m & Qt::AltModifier) s |= platform::kAlt;
   return s;
 }
 
 void RichEdit::keyPressEvent(QKeyEvent* event) {
   event->accept();
-  ShiftState shift = shiftStateOf(event->modifiers());
-  int key = virtualKeyFromQtKey(event->key(), event->modifiers() & Qt::KeypadModifier);
+  platform::ShiftState shift = shiftStateOf(event->modifiers());
+  int key = platform::virtualKeyFromQtKey(event->key(), event->modifiers() & Qt::KeypadModifier);
   // The 106 keyboard's backslash key next to the right Shift sends the same Qt key as
   // the yen key; its X key code tells them apart.
-  if (key == vk::Oem5 && event->nativeScanCode() == 97) key = vk::Oem102;
+  if (key == platform::vk::Oem5 && event->nativeScanCode() == 97) key = platform::vk::Oem102;
   if (key != 0) {
     doKeyDown(key, shift);
     if (key == 0) return;
@@ -1486,11 +1486,11 @@ void RichEdit::keyPressEvent(QKeyEvent* event) {
   // The character of the key.
   QString text = event->text();
   if (text.isEmpty()) {
-    if (key == vk::Back) text = QString(QChar(8));
-    else if (key == vk::Return) text = QString(QChar(13));
+    if (key == platform::vk::Back) text = QString(QChar(8));
+    else if (key == platform::vk::Return) text = QString(QChar(13));
   }
   if (text.isEmpty()) return;
-  if ((shift & kCtrl) && !(shift & kAlt) && text.size() == 1 && text[0].unicode() >= 0x20) return;
+  if ((shift & platform::kCtrl) && !(shift & platform::kAlt) && text.size() == 1 && text[0].unicode() >= 0x20) return;
   char16_t u = text[0].unicode();
   bool single = text.size() == 1 && (u < 0x80 || (u >= 0xFF61 && u <= 0xFF9F));
   if (single) {
@@ -1512,7 +1512,7 @@ void RichEdit::keyPressEvent(QKeyEvent* event) {
   // Text that is more than one single-byte character (a double-byte character typed
   // without composition) enters as a composition committed at once.
   if (readOnly_) return;
-  if (shift & kCtrl) return;
+  if (shift & platform::kCtrl) return;
   doCompositionStart();
   composing_ = true;
   insertTyped(fromUserText(text));
@@ -1520,25 +1520,25 @@ void RichEdit::keyPressEvent(QKeyEvent* event) {
   doCompositionEnd();
 }
 
-bool RichEdit::handleKey(int key, ShiftState shift) {
-  bool ext = shift & kShift;
-  bool ctrl = shift & kCtrl;
+bool RichEdit::handleKey(int key, platform::ShiftState shift) {
+  bool ext = shift & platform::kShift;
+  bool ctrl = shift & platform::kCtrl;
   View& v = *view_;
   switch (key) {
-    case vk::Left:
+    case platform::vk::Left:
       if (!ext && selLength() > 0 && !ctrl) moveCaret(selStart(), false);
       else moveCaret(ctrl ? model_.prevWordStart(caret_) : model_.prevChar(caret_), ext);
       return true;
-    case vk::Right:
+    case platform::vk::Right:
       if (!ext && selLength() > 0 && !ctrl) moveCaret(selStart() + selLength(), false);
       else moveCaret(ctrl ? model_.nextWordStart(caret_) : model_.nextChar(caret_), ext);
       return true;
-    case vk::Up:
-    case vk::Down:
-    case vk::Prior:
-    case vk::Next: {
-      if (ctrl && (key == vk::Up || key == vk::Down)) {
-        long long y = v.scrollY() + (key == vk::Up ? -v.rowHeight : v.rowHeight);
+    case platform::vk::Up:
+    case platform::vk::Down:
+    case platform::vk::Prior:
+    case platform::vk::Next: {
+      if (ctrl && (key == platform::vk::Up || key == platform::vk::Down)) {
+        long long y = v.scrollY() + (key == platform::vk::Up ? -v.rowHeight : v.rowHeight);
         v.scrollToY(y);
         return true;
       }
@@ -1546,13 +1546,13 @@ bool RichEdit::handleKey(int key, ShiftState shift) {
       int x = preferredX_ >= 0 ? preferredX_ : r.left();
       long long y;
       int page = std::max(v.rowHeight, viewport()->height() - v.rowHeight);
-      if (key == vk::Up) y = r.top() - 1;
-      else if (key == vk::Down) y = r.bottom() + 1;
-      else if (key == vk::Prior) y = r.top() - page;
+      if (key == platform::vk::Up) y = r.top() - 1;
+      else if (key == platform::vk::Down) y = r.bottom() + 1;
+      else if (key == platform::vk::Prior) y = r.top() - page;
       else y = r.top() + page;
       std::size_t target;
       bool affinity = false;
-      if (y < 0) target = key == vk::Up || key == vk::Prior ? (key == vk::Up ? 0 : 0) : 0;
+      if (y < 0) target = key == platform::vk::Up || key == platform::vk::Prior ? (key == platform::vk::Up ? 0 : 0) : 0;
       if (y < 0) {
         target = 0;
       } else if (y >= v.tree.total()) {
@@ -1560,8 +1560,8 @@ bool RichEdit::handleKey(int key, ShiftState shift) {
       } else {
         target = v.positionAtContent(x, y, &affinity);
       }
-      if (key == vk::Prior || key == vk::Next) {
-        long long top = v.scrollY() + (key == vk::Prior ? -page : page);
+      if (key == platform::vk::Prior || key == platform::vk::Next) {
+        long long top = v.scrollY() + (key == platform::vk::Prior ? -page : page);
         v.scrollToY(top);
       }
       v.endAffinity = affinity;
@@ -1569,10 +1569,10 @@ bool RichEdit::handleKey(int key, ShiftState shift) {
       preferredX_ = x;
       return true;
     }
-    case vk::Home:
-    case vk::End: {
+    case platform::vk::Home:
+    case platform::vk::End: {
       if (ctrl) {
-        moveCaret(key == vk::Home ? 0 : model_.size(), ext);
+        moveCaret(key == platform::vk::Home ? 0 : model_.size(), ext);
         return true;
       }
       std::size_t line = model_.lineOfOffset(caret_);
@@ -1581,7 +1581,7 @@ bool RichEdit::handleKey(int key, ShiftState shift) {
       bool lastRow = true;
       if (!wordWrap_) {
         // One row: there is nothing to lay out.
-        pos = key == vk::Home ? ls : model_.lineEnd(line);
+        pos = key == platform::vk::Home ? ls : model_.lineEnd(line);
       } else {
         View::Line& l = v.layoutOf(line);
         std::size_t b = caret_ - ls;
@@ -1592,16 +1592,16 @@ bool RichEdit::handleKey(int key, ShiftState shift) {
         int row = View::rowOf(s.layout, u, v.endAffinity);
         QTextLine tl = s.layout.lineAt(row);
         lastRow = row == s.layout.lineCount() - 1 && k + 1 == l.pieces.size();
-        int target = key == vk::Home ? tl.textStart() : tl.textStart() + tl.textLength();
+        int target = key == platform::vk::Home ? tl.textStart() : tl.textStart() + tl.textLength();
         pos = model_.snap(ls + p.begin + View::byteOf(s, target));
       }
-      if (key == vk::End && lastRow) pos = model_.lineEnd(line);
+      if (key == platform::vk::End && lastRow) pos = model_.lineEnd(line);
       preferredX_ = -1;
-      v.endAffinity = key == vk::End && !lastRow;
+      v.endAffinity = key == platform::vk::End && !lastRow;
       setCaretAnchor(ext ? anchor_ : pos, pos, true);
       return true;
     }
-    case vk::Delete:
+    case platform::vk::Delete:
       if (ext && !ctrl) {
         cutToClipboard();
         return true;
@@ -1610,12 +1610,12 @@ bool RichEdit::handleKey(int key, ShiftState shift) {
       if (selLength() > 0) clearSelection();
       else if (caret_ < model_.size()) deleteRange(caret_, model_.nextChar(caret_));
       return true;
-    case vk::Insert:
+    case platform::vk::Insert:
       if (ctrl && !ext) copyToClipboard();
       else if (ext && !ctrl) pasteFromClipboard();
       return true;
-    case vk::Back:
-      if (shift & kAlt) {
+    case platform::vk::Back:
+      if (shift & platform::kAlt) {
         undo();
         return true;
       }
@@ -1623,7 +1623,7 @@ bool RichEdit::handleKey(int key, ShiftState shift) {
     default:
       break;
   }
-  if (ctrl && !(shift & kAlt)) {
+  if (ctrl && !(shift & platform::kAlt)) {
     switch (key) {
       case 'A': selectAll(); return true;
       case 'C': copyToClipboard(); return true;
@@ -1643,9 +1643,9 @@ void RichEdit::mousePressEvent(QMouseEvent* event) {
   View& v = *view_;
   // A click ends a composition with what it holds, as text fields do.
   if (composing_) QGuiApplication::inputMethod()->commit();
-  ShiftState shift = shiftStateOf(event->modifiers());
+  platform::ShiftState shift = shiftStateOf(event->modifiers());
   if (event->button() == Qt::LeftButton) {
-    shift |= kLeftButton;
+    shift |= platform::kLeftButton;
     bool affinity = false;
     QPoint p = event->position().toPoint();
     std::size_t pos = v.positionAtContent(p.x() - kMarginX + horizontalScrollBar()->value(),
@@ -1657,9 +1657,9 @@ void RichEdit::mousePressEvent(QMouseEvent* event) {
     if (event->modifiers() & Qt::ShiftModifier) setCaretAnchor(anchor_, pos, true);
     else setCaretAnchor(pos, pos, true);
   } else if (event->button() == Qt::RightButton) {
-    shift |= kRightButton;
+    shift |= platform::kRightButton;
   } else if (event->button() == Qt::MiddleButton) {
-    shift |= kMiddleButton;
+    shift |= platform::kMiddleButton;
   }
   QPoint p = event->position().toPoint();
   doMouseDown(event->button(), shift, p.x(), p.y());
@@ -1716,7 +1716,7 @@ void RichEdit::mouseDoubleClickEvent(QMouseEvent* event) {
   preferredX_ = -1;
   v.endAffinity = false;
   setCaretAnchor(s, e, true);
-  doMouseDown(Qt::LeftButton, shiftStateOf(event->modifiers()) | kLeftButton | kDoubleClick,
+  doMouseDown(Qt::LeftButton, shiftStateOf(event->modifiers()) | platform::kLeftButton | platform::kDoubleClick,
               p.x(), p.y());
 }
 
@@ -1784,7 +1784,7 @@ QVariant RichEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
   }
   auto u16 = [&](std::size_t pos) {
     std::size_t p = std::clamp(pos, ls, le);
-    return static_cast<int>(toQString(model_.text(ls, p - ls)).size());
+    return static_cast<int>(platform::toQString(model_.text(ls, p - ls)).size());
   };
   switch (query) {
     case Qt::ImEnabled:
@@ -1800,9 +1800,9 @@ QVariant RichEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImAnchorPosition:
       return u16(anchor_);
     case Qt::ImSurroundingText:
-      return toQString(model_.text(ls, le - ls));
+      return platform::toQString(model_.text(ls, le - ls));
     case Qt::ImCurrentSelection:
-      return toQString(selText());
+      return platform::toQString(selText());
     case Qt::ImMaximumTextLength:
       return static_cast<int>(std::min<std::size_t>(model_.maxLength(), INT_MAX));
     case Qt::ImHints:
@@ -1829,7 +1829,7 @@ void RichEdit::notifyAccessibleCaret() {
 void RichEdit::notifyAccessibleEdit(std::size_t pos, const QString& removed, std::size_t inserted) {
   if (!QAccessible::isActive()) return;
   QAccessibleTextUpdateEvent e(this, static_cast<int>(utf16Offset(pos)), removed,
-                               toQString(model_.text(pos, inserted)));
+                               platform::toQString(model_.text(pos, inserted)));
   QAccessible::updateAccessibility(&e);
 }
 
@@ -1845,7 +1845,7 @@ std::size_t RichEdit::utf16Offset(std::size_t pos) const {
   pos = std::min(pos, t.size());
   std::size_t count = 0;
   for (std::size_t i = 0; i < pos;) {
-    i += sjisCharLength(t, i);
+    i += platform::sjisCharLength(t, i);
     ++count;
   }
   return count;
@@ -1854,8 +1854,8 @@ std::size_t RichEdit::utf16Offset(std::size_t pos) const {
 std::size_t RichEdit::byteOffset(std::size_t utf16) const {
   std::string_view t = model_.text();
   std::size_t i = 0;
-  for (std::size_t n = 0; n < utf16 && i < t.size(); ++n) i += sjisCharLength(t, i);
+  for (std::size_t n = 0; n < utf16 && i < t.size(); ++n) i += platform::sjisCharLength(t, i);
   return model_.snap(i);
 }
 
-}  // namespace platform
+}  // namespace richedit

@@ -1,4 +1,4 @@
-#include "platform/rich_text_model.h"
+#include "richedit/rich_text_model.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 
 #include "platform/sjis_codec.h"
 
-using platform::CharClass;
-using platform::FindOptions;
-using platform::RichTextModel;
+using richedit::CharClass;
+using richedit::FindOptions;
+using richedit::RichTextModel;
 using platform::sj;
 
 namespace {
@@ -164,7 +164,7 @@ TEST(RichTextModel, LinesOfText) {
 
 TEST(RichTextModel, StylesMoveWithTheirBytes) {
   RichTextModel m = make("abcd");
-  platform::TextStyle red;
+  richedit::TextStyle red;
   red.color = 0x0000FF;
   auto r = m.internStyle(red);
   EXPECT_EQ(m.internStyle(red), r);
@@ -181,9 +181,9 @@ TEST(RichTextModel, StylesMoveWithTheirBytes) {
 
 TEST(RichTextModel, FullStyleTableReusesTheSameColour) {
   RichTextModel m;
-  platform::TextStyle s;
+  richedit::TextStyle s;
   for (int i = 1; i < 256; ++i) {
-    s.color = static_cast<platform::ColorRef>(i);
+    s.color = static_cast<richedit::ColorRef>(i);
     m.internStyle(s);
   }
   ASSERT_EQ(m.styleCount(), 256u);

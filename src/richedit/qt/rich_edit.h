@@ -19,12 +19,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/rich_text_model.h"
 #include "platform/virtual_keys.h"
+#include "richedit/rich_text_model.h"
 
 class QTextLayout;
 
-namespace platform {
+namespace richedit {
 
 // One entry of the input-method composition colours: the text and background colour of a
 // kind of clause (kAutoColor: unchanged) and its effects.
@@ -157,7 +157,7 @@ class RichEdit : public QAbstractScrollArea {
   // Character offsets (UTF-16) of the whole text, for assistive technology.
   std::size_t utf16Offset(std::size_t pos) const;
   std::size_t byteOffset(std::size_t utf16) const;
-  static ShiftState shiftStateOf(Qt::KeyboardModifiers modifiers);
+  static platform::ShiftState shiftStateOf(Qt::KeyboardModifiers modifiers);
 
   // Exact layout of every line, without waiting for idle time (tests, printing).
   void finishLayout();
@@ -185,9 +185,9 @@ class RichEdit : public QAbstractScrollArea {
   // after the click has moved the caret. doCompositionStart runs while the selection the
   // composition will replace is still there; doCompositionEnd once the committed text is
   // in the text with the caret after it.
-  virtual void doKeyDown(int& key, ShiftState shift);
+  virtual void doKeyDown(int& key, platform::ShiftState shift);
   virtual void doKeyPress(char& key);
-  virtual void doMouseDown(Qt::MouseButton button, ShiftState shift, int x, int y);
+  virtual void doMouseDown(Qt::MouseButton button, platform::ShiftState shift, int x, int y);
   virtual void doCompositionStart();
   virtual void doCompositionEnd();
   virtual void doChange();
@@ -215,7 +215,7 @@ class RichEdit : public QAbstractScrollArea {
   void afterWholeTextChange();
   void moveCaret(std::size_t caret, bool extend);
   void setCaretAnchor(std::size_t anchor, std::size_t caret, bool notify);
-  bool handleKey(int key, ShiftState shift);
+  bool handleKey(int key, platform::ShiftState shift);
   void insertTyped(std::string_view sjis);
   void extendDragTo(QPoint viewportPoint);
   void repaintView();
@@ -247,4 +247,4 @@ class RichEdit : public QAbstractScrollArea {
   CompositionColors compositionColors_;
 };
 
-}  // namespace platform
+}  // namespace richedit
