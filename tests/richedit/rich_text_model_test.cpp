@@ -6,6 +6,8 @@
 #include <set>
 
 #include "platform/sjis_codec.h"
+#include "richedit/find.h"
+#include "richedit/words.h"
 
 using richedit::CharClass;
 using richedit::FindOptions;
@@ -244,7 +246,7 @@ TEST(RichTextModel, Find) {
       {"", 0, RichTextModel::npos, {}, RichTextModel::npos},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(m.find(c.what, c.from, std::min(c.to, m.size()), c.options), c.expect)
+    EXPECT_EQ(richedit::findText(m, c.what, c.from, std::min(c.to, m.size()), c.options), c.expect)
         << c.what << " from " << c.from;
   }
 }
@@ -254,13 +256,13 @@ TEST(RichTextModel, Words) {
   std::string t = sj("漢字かなabc") + "  " + sj("カナ") + "\r\nx";
   RichTextModel m = make(t);
   std::size_t kana = 4, ascii = 8, space = 11, kata = 13, brk = 17, x = 19;
-  EXPECT_EQ(m.classAt(0), CharClass::Kanji);
-  EXPECT_EQ(m.classAt(kana), CharClass::Hiragana);
-  EXPECT_EQ(m.classAt(kata), CharClass::Katakana);
-  EXPECT_EQ(m.wordStart(2), 0u);
-  EXPECT_EQ(m.wordEnd(2), kana);
-  EXPECT_EQ(m.wordStart(ascii + 1), ascii);
-  EXPECT_EQ(m.wordEnd(ascii + 1), space);
+  EXPECT_EQ(richedit::classAt(m, 0), CharClass::Kanji);
+  EXPECT_EQ(richedit::classAt(m, kana), CharClass::Hiragana);
+  EXPECT_EQ(richedit::classAt(m, kata), CharClass::Katakana);
+  EXPECT_EQ(richedit::wordStart(m, 2), 0u);
+  EXPECT_EQ(richedit::wordEnd(m, 2), kana);
+  EXPECT_EQ(richedit::wordStart(m, ascii + 1), ascii);
+  EXPECT_EQ(richedit::wordEnd(m, ascii + 1), space);
   struct Step {
     std::size_t from, next, prev;
   } steps[] = {
@@ -272,7 +274,7 @@ TEST(RichTextModel, Words) {
       {x, m.size(), brk},
   };
   for (const Step& s : steps) {
-    EXPECT_EQ(m.nextWordStart(s.from), s.next) << s.from;
-    EXPECT_EQ(m.prevWordStart(s.from), s.prev) << s.from;
+    EXPECT_EQ(richedit::nextWordStart(m, s.from), s.next) << s.from;
+    EXPECT_EQ(richedit::prevWordStart(m, s.from), s.prev) << s.from;
   }
 }

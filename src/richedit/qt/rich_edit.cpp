@@ -27,6 +27,7 @@
 #include "richedit/line_pieces.h"
 #include "richedit/qt/rich_edit_accessible.h"
 #include "richedit/rtf_reader.h"
+#include "richedit/words.h"
 
 namespace richedit {
 namespace {
@@ -1105,7 +1106,7 @@ std::size_t RichEdit::firstVisibleLine() const { return view_->topLine; }
 
 std::size_t RichEdit::find(std::string_view what, std::size_t from, std::size_t to,
                            FindOptions options) const {
-  return model_.find(what, from, to == npos ? model_.size() : to, options);
+  return findText(model_, what, from, to == npos ? model_.size() : to, options);
 }
 
 void RichEdit::setCompositionColors(const CompositionColors& colors) {
@@ -1527,11 +1528,11 @@ bool RichEdit::handleKey(int key, platform::ShiftState shift) {
   switch (key) {
     case platform::vk::Left:
       if (!ext && selLength() > 0 && !ctrl) moveCaret(selStart(), false);
-      else moveCaret(ctrl ? model_.prevWordStart(caret_) : model_.prevChar(caret_), ext);
+      else moveCaret(ctrl ? prevWordStart(model_, caret_) : model_.prevChar(caret_), ext);
       return true;
     case platform::vk::Right:
       if (!ext && selLength() > 0 && !ctrl) moveCaret(selStart() + selLength(), false);
-      else moveCaret(ctrl ? model_.nextWordStart(caret_) : model_.nextChar(caret_), ext);
+      else moveCaret(ctrl ? nextWordStart(model_, caret_) : model_.nextChar(caret_), ext);
       return true;
     case platform::vk::Up:
     case platform::vk::Down:
@@ -1675,10 +1676,10 @@ void RichEdit::extendDragTo(QPoint p) {
   if (v.wordDrag) {
     if (pos < v.wordAnchorStart) {
       anchor = v.wordAnchorEnd;
-      pos = model_.wordStart(pos);
+      pos = wordStart(model_, pos);
     } else {
       anchor = v.wordAnchorStart;
-      pos = std::max(model_.wordEnd(pos), v.wordAnchorEnd);
+      pos = std::max(wordEnd(model_, pos), v.wordAnchorEnd);
     }
   }
   v.endAffinity = affinity;
@@ -1708,7 +1709,7 @@ void RichEdit::mouseDoubleClickEvent(QMouseEvent* event) {
   View& v = *view_;
   QPoint p = event->position().toPoint();
   std::size_t pos = positionAt(p);
-  std::size_t s = model_.wordStart(pos), e = model_.wordEnd(pos);
+  std::size_t s = wordStart(model_, pos), e = wordEnd(model_, pos);
   v.wordDrag = true;
   v.dragging = true;
   v.wordAnchorStart = s;

@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "platform/virtual_keys.h"
+#include "richedit/find.h"
 #include "richedit/rich_text_model.h"
 
 class QTextLayout;

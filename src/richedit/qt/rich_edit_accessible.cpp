@@ -5,6 +5,7 @@
 
 #include "platform/qt/sjis_qt.h"
 #include "richedit/qt/rich_edit.h"
+#include "richedit/words.h"
 
 namespace richedit {
 namespace {
@@ -102,8 +103,8 @@ class AccessibleRichEdit : public QAccessibleWidget, public QAccessibleTextInter
         break;
       default: {  // words and sentences: the control's own word runs
         std::size_t pos = b(offset);
-        *start = u(edit()->model().wordStart(pos));
-        *end = u(edit()->model().wordEnd(pos));
+        *start = u(wordStart(edit()->model(), pos));
+        *end = u(wordEnd(edit()->model(), pos));
         break;
       }
     }
