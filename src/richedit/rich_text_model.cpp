@@ -3,22 +3,6 @@
 #include <algorithm>
 
 namespace richedit {
-namespace {
-
-// How many bytes of s fit into room without splitting a character or a CR LF.
-std::size_t fittingPrefix(std::string_view s, std::size_t room) {
-  if (s.size() <= room) return s.size();
-  std::size_t i = 0;
-  while (i < s.size()) {
-    std::size_t n = (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ? 2
-                                                                           : platform::sjisCharLength(s, i);
-    if (i + n > room) break;
-    i += n;
-  }
-  return i;
-}
-
-}  // namespace
 
 RichTextModel::RichTextModel() { clear(); }
 
@@ -53,7 +37,7 @@ std::size_t RichTextModel::replace(std::size_t pos, std::size_t len, std::string
   len = std::min(len, size() - pos);
   std::size_t rest = size() - len;
   std::size_t room = rest >= maxLength_ ? 0 : maxLength_ - rest;
-  std::size_t n = fittingPrefix(bytes, room);
+  std::size_t n = platform::fittingPrefix(bytes, room);
   bytes_.replace(pos, len, bytes.substr(0, n), style);
   lines_.update(bytes_, pos, len, n);
   ++revision_;
@@ -78,7 +62,7 @@ void RichTextModel::setStyle(std::size_t pos, std::size_t len, StyleIndex style)
 void RichTextModel::assign(std::string text, std::vector<StyleIndex> styles) {
   styles.resize(text.size(), 0);
   if (text.size() > maxLength_) {
-    std::size_t n = fittingPrefix(text, maxLength_);
+    std::size_t n = platform::fittingPrefix(text, maxLength_);
     text.resize(n);
     styles.resize(n);
   }

@@ -21,18 +21,6 @@ TUndoRecord makeRecord(std::uint8_t kind, std::size_t position, std::string text
           std::move(text)};
 }
 
-// The longest start of text within room bytes that ends on a character boundary (a
-// double-byte character and CR LF stay whole).
-std::size_t fittingLength(std::string_view text, std::size_t room) {
-  std::size_t n = 0;
-  while (n < text.size()) {
-    std::size_t step = text.compare(n, 2, "\r\n") == 0 ? 2 : platform::sjisCharLength(text, n);
-    if (n + step > room) break;
-    n += step;
-  }
-  return n;
-}
-
 // Undo and redo act on the editor through its own operations. A record's position can
 // fall inside a character of the present text when stray bytes of a file have paired
 // up with an edit next to them (a lone lead byte and a typed trail, CR and LF met);
@@ -164,7 +152,7 @@ void THtmlREdit::PasteFromClipboard() {
   std::size_t kept = textLength() - selLength();
   std::size_t room = maxLength() > kept ? maxLength() - kept : 0;
   if (text.size() > room) {
-    text.resize(fittingLength(text, room));
+    text.resize(platform::fittingPrefix(text, room));
     emit maxLengthReached();
     if (text.empty() && selLength() == 0) return;
   }
