@@ -446,9 +446,10 @@ void THTMLMainForm::RichEditPcChange(QObject*) {
   Program.CurrentIndex = index;
   THtmlREdit* editor = Program.CurrentEditor = Program.DocumentList[index];
   Savebtm->setEnabled(editor->modified());
-  int state = editor->UndoState();
-  Undobtn->setEnabled(state == 2 || state == 3);
-  Redobtn->setEnabled(state == 1 || state == 2);
+  using editor::TUndoState;
+  TUndoState state = editor->UndoState();
+  Undobtn->setEnabled(state == TUndoState::Both || state == TUndoState::NothingToRedo);
+  Redobtn->setEnabled(state == TUndoState::NothingToUndo || state == TUndoState::Both);
   UpdateCutCopy(editor);
   Program.InspectRequest = true;
   Program.ExitRewrite = false;

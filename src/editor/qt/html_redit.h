@@ -12,6 +12,15 @@
 
 namespace editor {
 
+// FLastKey: the class of the last key pressed. Only Other lets the next character be
+// recorded, and so inserted.
+enum class TLastKey : std::uint8_t {
+  BackspaceRecorded = 0,  // a Backspace that recorded one character
+  DeleteRecorded = 1,     // a Delete that recorded one character
+  OtherDelete = 2,        // any other Backspace or Delete
+  Other = 3,              // any other key
+};
+
 // The colouring inputs (TagColor … FontStyle) are the editor's own fields, inherited.
 // Coloring is changed through SetColoring, which also switches the control between rich
 // and plain text; the others take effect at the next colouring.
@@ -31,9 +40,7 @@ class THtmlREdit : public richedit::RichEdit, public ColoringFields {
   // Undo records with their cursor; FUndoBufferSize and FUndoEnd live in the buffer.
   UndoBuffer FUndoBuffer;
   std::int32_t FCompositionStart = 0;  // caret when the input-method composition began
-  // The last key: 0 Backspace that recorded one character, 1 Delete that recorded one,
-  // 2 any other Backspace or Delete, 3 any other key (only 3 lets a character record).
-  std::uint8_t FLastKey = 3;
+  TLastKey FLastKey = TLastKey::Other;
   TUndoRecord FPending;  // what a composition replaces, pushed when it ends
 
  public:
@@ -63,12 +70,13 @@ class THtmlREdit : public richedit::RichEdit, public ColoringFields {
   bool BeginBulkEdit(std::size_t length);
   void EndBulkEdit();
 
-  void CutToClipboard();
-  void CopyToClipboard();
-  void PasteFromClipboard();
-  void Undo();  // beeps when there is nothing to undo
-  void Redo();  // beeps when there is nothing to redo
-  int UndoState() const { return FUndoBuffer.UndoState(); }  // 0 none, 1, 2, 3 (see UndoBuffer)
+  // The control's own clipboard and undo keys come here too; CopyToClipboard, which
+  // changes nothing, is the control's.
+  void CutToClipboard() override;
+  void PasteFromClipboard() override;
+  void Undo() override;  // beeps when there is nothing to undo
+  void Redo() override;  // beeps when there is nothing to redo
+  TUndoState UndoState() const { return FUndoBuffer.UndoState(); }
   // Forgets every record, for a caller that replaces the text by a different one. A
   // composition still open ends first, so that nothing of the old text is recorded later.
   void ClearUndo() {
@@ -81,17 +89,10 @@ class THtmlREdit : public richedit::RichEdit, public ColoringFields {
   void SetImeColors(ColorValue text, ColorValue background);
 
   const UndoBuffer& undoBuffer() const { return FUndoBuffer; }
-  std::uint8_t lastKey() const { return FLastKey; }
+  TLastKey lastKey() const { return FLastKey; }
 
   // The notifications the main window binds: textChanged (enables saving and undo),
   // selectionChanged (refreshes the inspector), keyDown and mouseDown.
-
-  // The control's own clipboard and undo keys come here.
-  void cutToClipboard() override { CutToClipboard(); }
-  void copyToClipboard() override { CopyToClipboard(); }
-  void pasteFromClipboard() override { PasteFromClipboard(); }
-  void undo() override { Undo(); }
-  void redo() override { Redo(); }
 
  protected:
   void doKeyDown(int& key, platform::ShiftState shift) override;

@@ -131,10 +131,6 @@ void THtmlREdit::SetImeColors(ColorValue text, ColorValue background) {
 
 // ---- Clipboard
 
-void THtmlREdit::CopyToClipboard() {
-  if (selLength() > 0) setClipboardText(selText());
-}
-
 void THtmlREdit::CutToClipboard() {
   finishComposition(false);
   if (selLength() == 0 || isReadOnly()) return;
@@ -181,16 +177,16 @@ void THtmlREdit::doKeyDown(int& key, platform::ShiftState shift) {
   }
   richedit::RichEdit::doKeyDown(key, shift);
   if (key != vk::Back && key != vk::Delete) {
-    FLastKey = 3;
+    FLastKey = TLastKey::Other;
     return;
   }
-  FLastKey = 2;
+  FLastKey = TLastKey::OtherDelete;
   if (isReadOnly()) return;
   const std::size_t caret = caretPosition();
   if (key == vk::Back) {
     // Alt+Backspace is the control's undo key. A plain Backspace is recorded when its
     // character arrives, just before the control deletes.
-    if (!(shift & platform::kAlt) && selLength() == 0 && caret > 0) FLastKey = 0;
+    if (!(shift & platform::kAlt) && selLength() == 0 && caret > 0) FLastKey = TLastKey::BackspaceRecorded;
     return;
   }
   // Shift+Delete is the cut key: CutToClipboard records it.
@@ -198,7 +194,7 @@ void THtmlREdit::doKeyDown(int& key, platform::ShiftState shift) {
   if (selLength() > 0) {
     RecordSelection(ukDeleted);
   } else if (caret < textLength()) {
-    FLastKey = 1;
+    FLastKey = TLastKey::DeleteRecorded;
     std::size_t next = model().nextChar(caret);  // both bytes of a double-byte character, CR LF whole
     PushUndoRecord(makeRecord(ukDeleted, caret, model().text(caret, next - caret)));
   }
@@ -206,7 +202,7 @@ void THtmlREdit::doKeyDown(int& key, platform::ShiftState shift) {
 
 void THtmlREdit::doKeyPress(char& key) {
   richedit::RichEdit::doKeyPress(key);
-  if (!keyDownSeen_) FLastKey = 3;  // a key without a virtual-key code is any other key
+  if (!keyDownSeen_) FLastKey = TLastKey::Other;  // a key without a virtual-key code is any other key
   const auto c = static_cast<unsigned char>(key);
   if (c == 0 || isReadOnly()) return;
   if (c == 8) {  // the control now deletes the selection or the character before the caret
@@ -220,7 +216,7 @@ void THtmlREdit::doKeyPress(char& key) {
     return;
   }
   if (c != 13 && (c < 0x20 || c == 0x7F)) return;  // control characters insert nothing
-  if (FLastKey != 3) {  // not to be recorded, so not to be inserted either
+  if (FLastKey != TLastKey::Other) {  // not to be recorded, so not to be inserted either
     key = 0;
     return;
   }

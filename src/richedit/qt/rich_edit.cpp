@@ -1156,24 +1156,24 @@ void RichEdit::setClipboardText(std::string_view sjis) {
   QGuiApplication::clipboard()->setText(t);
 }
 
-void RichEdit::copyToClipboard() {
+void RichEdit::CopyToClipboard() {
   if (selLength() > 0) setClipboardText(selText());
 }
 
-void RichEdit::cutToClipboard() {
+void RichEdit::CutToClipboard() {
   if (selLength() == 0 || readOnly_) return;
   setClipboardText(selText());
   clearSelection();
 }
 
-void RichEdit::pasteFromClipboard() {
+void RichEdit::PasteFromClipboard() {
   if (readOnly_) return;
   std::string t;
   if (clipboardText(&t)) replaceSelection(t);
 }
 
-void RichEdit::undo() {}
-void RichEdit::redo() {}
+void RichEdit::Undo() {}
+void RichEdit::Redo() {}
 
 // ---- Geometry
 
@@ -1604,7 +1604,7 @@ bool RichEdit::handleKey(int key, platform::ShiftState shift) {
     }
     case platform::vk::Delete:
       if (ext && !ctrl) {
-        cutToClipboard();
+        CutToClipboard();
         return true;
       }
       if (readOnly_) return true;
@@ -1612,12 +1612,12 @@ bool RichEdit::handleKey(int key, platform::ShiftState shift) {
       else if (caret_ < model_.size()) deleteRange(caret_, model_.nextChar(caret_));
       return true;
     case platform::vk::Insert:
-      if (ctrl && !ext) copyToClipboard();
-      else if (ext && !ctrl) pasteFromClipboard();
+      if (ctrl && !ext) CopyToClipboard();
+      else if (ext && !ctrl) PasteFromClipboard();
       return true;
     case platform::vk::Back:
       if (shift & platform::kAlt) {
-        undo();
+        Undo();
         return true;
       }
       return false;
@@ -1627,11 +1627,11 @@ bool RichEdit::handleKey(int key, platform::ShiftState shift) {
   if (ctrl && !(shift & platform::kAlt)) {
     switch (key) {
       case 'A': selectAll(); return true;
-      case 'C': copyToClipboard(); return true;
-      case 'X': cutToClipboard(); return true;
-      case 'V': pasteFromClipboard(); return true;
-      case 'Z': undo(); return true;
-      case 'Y': redo(); return true;
+      case 'C': CopyToClipboard(); return true;
+      case 'X': CutToClipboard(); return true;
+      case 'V': PasteFromClipboard(); return true;
+      case 'Z': Undo(); return true;
+      case 'Y': Redo(); return true;
       default: break;
     }
   }

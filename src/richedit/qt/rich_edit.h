@@ -126,14 +126,14 @@ class RichEdit : public QAbstractScrollArea {
   void setCompositionColors(const CompositionColors& colors);
   bool composing() const { return composing_; }
 
-  // ---- Clipboard and the control's undo keys. The control's keys (Ctrl+X/C/V/Z/Y,
-  // Shift+Del, Ctrl+Ins, Shift+Ins) call these, so a subclass that overrides them
-  // sees every change made from the keyboard.
-  virtual void cutToClipboard();
-  virtual void copyToClipboard();
-  virtual void pasteFromClipboard();
-  virtual void undo();  // the control keeps no undo of its own: nothing by default
-  virtual void redo();
+  // ---- Clipboard and the control's undo keys, by the names the editor's rules give
+  // them. The control's keys (Ctrl+X/C/V/Z/Y, Shift+Del, Ctrl+Ins, Shift+Ins) call
+  // these, so a subclass that overrides them sees every change made from the keyboard.
+  virtual void CutToClipboard();
+  virtual void CopyToClipboard();
+  virtual void PasteFromClipboard();
+  virtual void Undo();  // the control keeps no undo of its own: nothing by default
+  virtual void Redo();
   // Text of the clipboard in Shift_JIS (line breaks as CR LF; a character without a
   // Shift_JIS form becomes one substitute, with a beep). False when it holds no text.
   static bool clipboardText(std::string* sjis);

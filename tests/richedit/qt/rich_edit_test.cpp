@@ -217,11 +217,11 @@ namespace {
 class Recording : public RichEdit {
  public:
   std::vector<std::string> calls;
-  void cutToClipboard() override { calls.push_back("cut"); }
-  void copyToClipboard() override { calls.push_back("copy"); }
-  void pasteFromClipboard() override { calls.push_back("paste"); }
-  void undo() override { calls.push_back("undo"); }
-  void redo() override { calls.push_back("redo"); }
+  void CutToClipboard() override { calls.push_back("cut"); }
+  void CopyToClipboard() override { calls.push_back("copy"); }
+  void PasteFromClipboard() override { calls.push_back("paste"); }
+  void Undo() override { calls.push_back("undo"); }
+  void Redo() override { calls.push_back("redo"); }
 
  protected:
   void doKeyDown(int& key, platform::ShiftState shift) override {
@@ -395,20 +395,20 @@ TEST_F(Edit, Clipboard) {
   QClipboard* cb = QGuiApplication::clipboard();
   edit.setText("a" + sj("漢字") + "\r\nb");
   edit.select(1, 7);
-  edit.copyToClipboard();
+  edit.CopyToClipboard();
   EXPECT_EQ(cb->text(), QString::fromUtf8("漢字\nb"));
-  edit.cutToClipboard();
+  edit.CutToClipboard();
   EXPECT_EQ(text(), "a");
-  edit.pasteFromClipboard();
+  edit.PasteFromClipboard();
   EXPECT_EQ(text(), "a" + sj("漢字") + "\r\nb");
   cb->setText(QString::fromUtf8("x\ny\rz😀"));
   edit.setSelStart(0);
-  edit.pasteFromClipboard();
+  edit.PasteFromClipboard();
   EXPECT_EQ(text(), "x\r\ny\r\nz" + std::string(RichEdit::kSubstitute) + "a" + sj("漢字") + "\r\nb");
   EXPECT_EQ(beeps, 1);
   cb->clear();
   std::string before = text();
-  edit.pasteFromClipboard();
+  edit.PasteFromClipboard();
   EXPECT_EQ(text(), before);
   std::string got;
   EXPECT_FALSE(RichEdit::clipboardText(&got));
