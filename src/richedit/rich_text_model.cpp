@@ -11,6 +11,21 @@ void RichTextModel::clear() {
   lines_.clear();
   table_.assign(1, TextStyle{});
   ++revision_;
+  notifyReset();
+}
+
+void RichTextModel::removeListener(TextListener* listener) {
+  listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+}
+
+void RichTextModel::notifyReset() {
+  for (TextListener* l : listeners_) l->textReset();
+}
+
+void RichTextModel::notifyReplaced(std::size_t pos, std::size_t len, std::size_t inserted,
+                                   std::size_t linesBefore) {
+  TextChange change{pos, len, inserted, removed_, linesBefore};
+  for (TextListener* l : listeners_) l->textReplaced(change);
 }
 
 std::string RichTextModel::text(std::size_t pos, std::size_t len) const {
@@ -31,13 +46,13 @@ RichTextModel::StyleIndex RichTextModel::internStyle(const TextStyle& style) {
   return 0;
 }
 
-std::size_t RichTextModel::replace(std::size_t pos, std::size_t len, std::string_view bytes,
-                                   StyleIndex style) {
-  pos = std::min(pos, size());
-  len = std::min(len, size() - pos);
+// Replaces len bytes at pos (both within the text) and tells no one yet.
+std::size_t RichTextModel::replaceBytes(std::size_t pos, std::size_t len, std::string_view bytes,
+                                        StyleIndex style) {
   std::size_t rest = size() - len;
   std::size_t room = rest >= maxLength_ ? 0 : maxLength_ - rest;
   std::size_t n = platform::fittingPrefix(bytes, room);
+  if (!listeners_.empty()) removed_ = bytes_.copy(pos, len);
   bytes_.replace(pos, len, bytes.substr(0, n), style);
   lines_.update(bytes_, pos, len, n);
   ++revision_;
@@ -45,10 +60,23 @@ std::size_t RichTextModel::replace(std::size_t pos, std::size_t len, std::string
 }
 
 std::size_t RichTextModel::replace(std::size_t pos, std::size_t len, std::string_view bytes,
+                                   StyleIndex style) {
+  pos = std::min(pos, size());
+  len = std::min(len, size() - pos);
+  std::size_t linesBefore = lineCount();
+  std::size_t n = replaceBytes(pos, len, bytes, style);
+  notifyReplaced(pos, len, n, linesBefore);
+  return n;
+}
+
+std::size_t RichTextModel::replace(std::size_t pos, std::size_t len, std::string_view bytes,
                                    const StyleIndex* styles) {
   pos = std::min(pos, size());
-  std::size_t n = replace(pos, len, bytes, StyleIndex{0});
+  len = std::min(len, size() - pos);
+  std::size_t linesBefore = lineCount();
+  std::size_t n = replaceBytes(pos, len, bytes, StyleIndex{0});
   bytes_.setStyles(pos, n, styles);
+  notifyReplaced(pos, len, n, linesBefore);
   return n;
 }
 
@@ -57,6 +85,23 @@ void RichTextModel::setStyle(std::size_t pos, std::size_t len, StyleIndex style)
   len = std::min(len, size() - pos);
   bytes_.setStyle(pos, len, style);
   ++revision_;
+  for (TextListener* l : listeners_) l->stylesChanged(pos, len);
+}
+
+void RichTextModel::setColor(std::size_t pos, std::size_t len, ColorRef color) {
+  pos = std::min(pos, size());
+  len = std::min(len, size() - pos);
+  const std::size_t end = pos + len;
+  for (std::size_t i = pos; i < end;) {
+    std::size_t j = i + 1;
+    while (j < end && styleAt(j) == styleAt(i)) ++j;
+    TextStyle t = style(styleAt(i));
+    t.color = color;
+    bytes_.setStyle(i, j - i, internStyle(t));
+    i = j;
+  }
+  ++revision_;
+  for (TextListener* l : listeners_) l->stylesChanged(pos, len);
 }
 
 void RichTextModel::assign(std::string text, std::vector<StyleIndex> styles) {
@@ -69,6 +114,7 @@ void RichTextModel::assign(std::string text, std::vector<StyleIndex> styles) {
   bytes_.assign(std::move(text), std::move(styles));
   lines_.rebuild(bytes_.all());
   ++revision_;
+  notifyReset();
 }
 
 std::size_t RichTextModel::lineEnd(std::size_t line) const {

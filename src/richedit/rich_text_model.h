@@ -38,6 +38,26 @@ struct TextStyle {
   bool operator==(const TextStyle&) const = default;
 };
 
+// A change of the text: the bytes [pos, pos + removed) became [pos, pos + inserted).
+struct TextChange {
+  std::size_t pos = 0;
+  std::size_t removed = 0;
+  std::size_t inserted = 0;
+  std::string_view removedText;  // the bytes that went; valid while listeners are told
+  std::size_t linesBefore = 0;   // the line count before the change
+};
+
+// Told of every change of a model once, after it is made, in the order of registration.
+class TextListener {
+ public:
+  virtual void textReplaced(const TextChange& change) = 0;
+  virtual void textReset() = 0;  // the whole text and the style table are new
+  virtual void stylesChanged(std::size_t pos, std::size_t len) = 0;
+
+ protected:
+  ~TextListener() = default;
+};
+
 class RichTextModel {
  public:
   using StyleIndex = GapBuffer::Style;
@@ -72,6 +92,8 @@ class RichTextModel {
   std::size_t replace(std::size_t pos, std::size_t len, std::string_view bytes,
                       const StyleIndex* styles);
   void setStyle(std::size_t pos, std::size_t len, StyleIndex style);
+  // Gives [pos, pos + len) the colour, each run of one style keeping its font.
+  void setColor(std::size_t pos, std::size_t len, ColorRef color);
   // Replaces the whole content in one go, taking the buffers over (used by loading).
   // The style table is kept: the indices refer to it. The text is cut to maxLength.
   void assign(std::string text, std::vector<StyleIndex> styles);
@@ -111,14 +133,23 @@ class RichTextModel {
   // Grows by one at every change (for caches).
   std::uint64_t revision() const { return revision_; }
 
+  // Listeners stay registered until removed; the model does not own them.
+  void addListener(TextListener* listener) { listeners_.push_back(listener); }
+  void removeListener(TextListener* listener);
+
  private:
   std::size_t charStartBefore(std::size_t pos) const;
+  std::size_t replaceBytes(std::size_t pos, std::size_t len, std::string_view bytes, StyleIndex style);
+  void notifyReplaced(std::size_t pos, std::size_t len, std::size_t inserted, std::size_t linesBefore);
+  void notifyReset();
 
   GapBuffer bytes_;
   LineIndex lines_;
   std::vector<TextStyle> table_;
   std::size_t maxLength_ = kDefaultMaxLength;
   std::uint64_t revision_ = 0;
+  std::vector<TextListener*> listeners_;
+  std::string removed_;  // the bytes the change being told of removed
 };
 
 }  // namespace richedit

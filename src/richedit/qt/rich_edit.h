@@ -1,18 +1,18 @@
 #pragma once
 // Our own byte-oriented rich edit control. The text lives in a RichTextModel (Shift_JIS
-// bytes, a style per byte, line starts); this widget lays out and paints the visible
-// lines only, and owns caret, selection, scrolling, input method, keyboard, mouse and
-// clipboard. Every position in its interface is a byte offset.
+// bytes, a style per byte, line starts); this widget owns caret, selection and the
+// editing operations, and leaves each of its other roles to a unit of its own: the
+// layout (layout.h), which follows the model as a listener, the painting (canvas.h),
+// the scroll bars (scroller.h), keys and mouse (input.h), the input method
+// (composition.h) and assistive technology (rich_edit_accessible.h). Every position in
+// its interface is a byte offset.
 //
 // Events reach a subclass through protected virtual hooks (doKeyDown, doKeyPress, ...)
 // and everybody else through the signals the default hooks emit; a hook that clears its
 // key (sets it to 0) stops the control's own handling of that key.
 #include <QAbstractScrollArea>
-#include <QColor>
-#include <QInputMethodEvent>
-#include <QList>
+#include <QFont>
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -21,23 +21,16 @@
 
 #include "platform/virtual_keys.h"
 #include "richedit/find.h"
+#include "richedit/qt/composition.h"
 #include "richedit/rich_text_model.h"
-
-class QTextLayout;
 
 namespace richedit {
 
-// One entry of the input-method composition colours: the text and background colour of a
-// kind of clause (kAutoColor: unchanged) and its effects.
-struct CompositionColor {
-  ColorRef text = kAutoColor;
-  ColorRef background = kAutoColor;
-  unsigned effects = 0;  // kCompositionUnderline
-};
-constexpr unsigned kCompositionUnderline = 1;
-// The four kinds: 0 text being typed, 1 the clause being converted, 2 converted clauses,
-// 3 a clause selected but not converted.
-using CompositionColors = std::array<CompositionColor, 4>;
+class AccessibleNotifier;
+class Canvas;
+class Input;
+class Layout;
+class Scroller;
 
 class RichEdit : public QAbstractScrollArea {
   Q_OBJECT
@@ -75,6 +68,10 @@ class RichEdit : public QAbstractScrollArea {
   std::size_t anchorPosition() const { return anchor_; }
   // anchor and caret separately (Shift+click style); the view scrolls to the caret.
   void setSelection(std::size_t anchor, std::size_t caret);
+  // As setSelection for character boundaries; with rowEnd a caret at a wrap point is
+  // drawn at the end of the row before it (as after End), else at the next row's start.
+  void setCaret(std::size_t anchor, std::size_t caret, bool rowEnd);
+  bool caretAtRowEnd() const { return caretAtRowEnd_; }
 
   // ---- Editing
   // Replaces the selection by sjis in the style of the insertion point; the caret ends
@@ -82,17 +79,27 @@ class RichEdit : public QAbstractScrollArea {
   // maximum length is reached, in which case maxLengthReached() is emitted).
   std::size_t replaceSelection(std::string_view sjis);
   void clearSelection();  // deletes the selected text
+  // Backspace (the character 8): deletes the selection, or else the character before
+  // the caret, both bytes of a double-byte character and CR LF whole.
+  void deleteBackward();
+  // Delete: the selection, or else the character after the caret.
+  void deleteForward();
   // The colour of the selection: sets it on the selected bytes and makes it the colour
   // of the insertion point until the caret moves. Ignored in plain-text mode.
   void setSelColor(ColorRef color);
   ColorRef selColor() const;           // of the insertion point
   TextStyle insertionStyle() const;    // style the next inserted text gets
+  QFont insertionFont() const;
+
+  // Told of every change of the text, after the control's own units.
+  void addTextListener(TextListener* listener) { model_.addListener(listener); }
+  void removeTextListener(TextListener* listener) { model_.removeListener(listener); }
 
   // ---- Modes and properties
   bool plainText() const { return plainText_; }
   // Plain-text mode: every byte in the default style (the widget's font and text colour).
   void setPlainText(bool on);
-  bool wordWrap() const { return wordWrap_; }
+  bool wordWrap() const;
   void setWordWrap(bool on);
   // Whether the selection is hidden while the control has no focus (default true).
   bool hideSelection() const { return hideSelection_; }
@@ -122,9 +129,9 @@ class RichEdit : public QAbstractScrollArea {
                    FindOptions options = {}) const;
 
   // ---- Input method
-  CompositionColors compositionColors() const { return compositionColors_; }
+  CompositionColors compositionColors() const { return composition_.colors(); }
   void setCompositionColors(const CompositionColors& colors);
-  bool composing() const { return composing_; }
+  bool composing() const { return composition_.active(); }
 
   // ---- Clipboard and the control's undo keys, by the names the editor's rules give
   // them. The control's keys (Ctrl+X/C/V/Z/Y, Shift+Del, Ctrl+Ins, Shift+Ins) call
@@ -206,46 +213,36 @@ class RichEdit : public QAbstractScrollArea {
   void focusOutEvent(QFocusEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
   void changeEvent(QEvent* event) override;
-  void timerEvent(QTimerEvent* event) override;
 
  private:
-  struct View;
-  friend struct View;
-  void afterTextChange(std::size_t pos, std::size_t removed, std::size_t inserted,
-                       std::size_t linesBefore);
   void afterWholeTextChange();
-  void moveCaret(std::size_t caret, bool extend);
   void setCaretAnchor(std::size_t anchor, std::size_t caret, bool notify);
-  bool handleKey(int key, platform::ShiftState shift);
+  void typeCharacter(char ch);
   void insertTyped(std::string_view sjis);
-  void extendDragTo(QPoint viewportPoint);
-  void repaintView();
-  void notifyAccessibleCaret();
-  void notifyAccessibleEdit(std::size_t pos, const QString& removed, std::size_t inserted);
-  void notifyAccessibleReset();
   void deleteRange(std::size_t from, std::size_t to);
+  void repaintView();
+  void showPreedit();
   RichTextModel::StyleIndex insertionIndex() const;
   std::size_t selectionEnd(std::size_t start, std::size_t length) const;
 
   RichTextModel model_;
-  std::unique_ptr<View> view_;
+  std::unique_ptr<Layout> layout_;
+  std::unique_ptr<Scroller> scroller_;
+  std::unique_ptr<Canvas> canvas_;
+  std::unique_ptr<Input> input_;
+  std::unique_ptr<AccessibleNotifier> accessible_;
+  Composition composition_;
   std::size_t caret_ = 0;
   std::size_t anchor_ = 0;
-  int preferredX_ = -1;  // kept across vertical moves
+  bool caretAtRowEnd_ = false;
   bool hasInsertionStyle_ = false;
   RichTextModel::StyleIndex insertionStyle_ = 0;
   bool plainText_ = false;
-  bool wordWrap_ = false;
   bool hideSelection_ = true;
   bool readOnly_ = false;
   bool modified_ = false;
   int updateDepth_ = 0;
   bool pendingEnsure_ = false;
-  bool composing_ = false;
-  QString preedit_;
-  int preeditCursor_ = 0;
-  QList<QInputMethodEvent::Attribute> preeditAttributes_;
-  CompositionColors compositionColors_;
 };
 
 }  // namespace richedit
