@@ -24,7 +24,7 @@ enum class TLastKey : std::uint8_t {
 // The colouring inputs (TagColor … FontStyle) are the editor's own fields, inherited.
 // Coloring is changed through SetColoring, which also switches the control between rich
 // and plain text; the others take effect at the next colouring.
-class THtmlREdit : public richedit::RichEdit, public ColoringFields {
+class THtmlREdit : public richedit::RichEdit, public ColoringFields, private richedit::TextListener {
   Q_OBJECT
 
  public:
@@ -74,6 +74,10 @@ class THtmlREdit : public richedit::RichEdit, public ColoringFields {
   // changes nothing, is the control's.
   void CutToClipboard() override;
   void PasteFromClipboard() override;
+  // Backspace and Delete: each records what it deletes (FLastKey classifies the key
+  // when it goes down, see lastKeyOf).
+  void deleteBackward() override;
+  void deleteForward() override;
   void Undo() override;  // beeps when there is nothing to undo
   void Redo() override;  // beeps when there is nothing to redo
   TUndoState UndoState() const { return FUndoBuffer.UndoState(); }
@@ -101,6 +105,7 @@ class THtmlREdit : public richedit::RichEdit, public ColoringFields {
   void doCompositionEnd() override;
   void doChange() override;
   void doSelectionChange() override;
+  void typeCharacter(char ch) override;
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -108,6 +113,16 @@ class THtmlREdit : public richedit::RichEdit, public ColoringFields {
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
+  // FLastKey for a key going down: Backspace and Delete by whether they will delete one
+  // character, every other key Other.
+  TLastKey lastKeyOf(int key, platform::ShiftState shift) const;
+  // Records the one change that op makes, as the text reports it (textReplaced).
+  template <class Op>
+  void recordChange(Op op);
+  void textReplaced(const richedit::TextChange& change) override;
+  void textReset() override {}
+  void stylesChanged(std::size_t, std::size_t) override {}
+
   // Ends a composition still open, so that what it put into the text is recorded before
   // anything else moves the caret or changes the text. With handOver the input method
   // is first asked to commit its text; otherwise the uncommitted text is dropped.
@@ -116,6 +131,7 @@ class THtmlREdit : public richedit::RichEdit, public ColoringFields {
   bool fits(std::size_t bytes) const;
 
   bool keyDownSeen_ = false;  // the current key press went through doKeyDown
+  bool recordNextChange_ = false;
   // While a key or input-method event is handled, its changes belong to it; any other
   // change during a composition ends the composition.
   bool ownChange_ = false;

@@ -1,6 +1,8 @@
 // THtmlREdit's editing: its undo records and the keyboard, input-method and clipboard
 // handling that fills them. The rule throughout: a record is pushed only for a change
-// the control is certain to make, and every change the control makes is recorded.
+// the control is certain to make, and every change the control makes is recorded. The
+// control's own edits from keys and cut are recorded as the text reports them; the
+// paste, the compositions and the other commands record what they insert as a whole.
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
@@ -73,6 +75,21 @@ class EditorTarget final : public UndoTarget {
 
 // ---- Recording
 
+template <class Op>
+void THtmlREdit::recordChange(Op op) {
+  recordNextChange_ = true;
+  op();
+  recordNextChange_ = false;
+}
+
+// A change taken away records what went, one put in (over a selection or not) what came.
+void THtmlREdit::textReplaced(const richedit::TextChange& c) {
+  if (!recordNextChange_) return;
+  recordNextChange_ = false;
+  if (c.removed > 0) PushUndoRecord(makeRecord(c.inserted > 0 ? ukReplaced : ukDeleted, c.pos, std::string(c.removedText)));
+  if (c.inserted > 0) PushUndoRecord(makeRecord(ukInserted, c.pos, model().text(c.pos, c.inserted)));
+}
+
 void THtmlREdit::PushUndoRecord(const TUndoRecord& record) { FUndoBuffer.PushUndoRecord(record); }
 
 void THtmlREdit::RecordSelection(std::uint8_t kind) {
@@ -133,10 +150,7 @@ void THtmlREdit::SetImeColors(ColorValue text, ColorValue background) {
 
 void THtmlREdit::CutToClipboard() {
   finishComposition(false);
-  if (selLength() == 0 || isReadOnly()) return;
-  setClipboardText(selText());
-  RecordSelection(ukDeleted);
-  clearSelection();
+  recordChange([this] { richedit::RichEdit::CutToClipboard(); });
 }
 
 void THtmlREdit::PasteFromClipboard() {
@@ -176,58 +190,46 @@ void THtmlREdit::doKeyDown(int& key, platform::ShiftState shift) {
     return;
   }
   richedit::RichEdit::doKeyDown(key, shift);
-  if (key != vk::Back && key != vk::Delete) {
-    FLastKey = TLastKey::Other;
-    return;
-  }
-  FLastKey = TLastKey::OtherDelete;
-  if (isReadOnly()) return;
+  FLastKey = lastKeyOf(key, shift);
+}
+
+TLastKey THtmlREdit::lastKeyOf(int key, platform::ShiftState shift) const {
+  if (key != vk::Back && key != vk::Delete) return TLastKey::Other;
+  if (isReadOnly() || selLength() > 0) return TLastKey::OtherDelete;
   const std::size_t caret = caretPosition();
-  if (key == vk::Back) {
-    // Alt+Backspace is the control's undo key. A plain Backspace is recorded when its
-    // character arrives, just before the control deletes.
-    if (!(shift & platform::kAlt) && selLength() == 0 && caret > 0) FLastKey = TLastKey::BackspaceRecorded;
-    return;
-  }
-  // Shift+Delete is the cut key: CutToClipboard records it.
-  if ((shift & platform::kShift) && !(shift & platform::kCtrl)) return;
-  if (selLength() > 0) {
-    RecordSelection(ukDeleted);
-  } else if (caret < textLength()) {
-    FLastKey = TLastKey::DeleteRecorded;
-    std::size_t next = model().nextChar(caret);  // both bytes of a double-byte character, CR LF whole
-    PushUndoRecord(makeRecord(ukDeleted, caret, model().text(caret, next - caret)));
-  }
+  // Alt+Backspace is the control's undo key, Shift+Delete its cut key.
+  if (key == vk::Back)
+    return !(shift & platform::kAlt) && caret > 0 ? TLastKey::BackspaceRecorded : TLastKey::OtherDelete;
+  if ((shift & platform::kShift) && !(shift & platform::kCtrl)) return TLastKey::OtherDelete;
+  return caret < textLength() ? TLastKey::DeleteRecorded : TLastKey::OtherDelete;
+}
+
+void THtmlREdit::deleteBackward() {
+  recordChange([this] { richedit::RichEdit::deleteBackward(); });
+}
+
+void THtmlREdit::deleteForward() {
+  recordChange([this] { richedit::RichEdit::deleteForward(); });
 }
 
 void THtmlREdit::doKeyPress(char& key) {
   richedit::RichEdit::doKeyPress(key);
   if (!keyDownSeen_) FLastKey = TLastKey::Other;  // a key without a virtual-key code is any other key
-  const auto c = static_cast<unsigned char>(key);
-  if (c == 0 || isReadOnly()) return;
-  if (c == 8) {  // the control now deletes the selection or the character before the caret
-    std::size_t caret = caretPosition();
-    if (selLength() > 0) {
-      RecordSelection(ukDeleted);
-    } else if (caret > 0) {
-      std::size_t prev = model().prevChar(caret);
-      PushUndoRecord(makeRecord(ukDeleted, prev, model().text(prev, caret - prev)));
-    }
+}
+
+void THtmlREdit::typeCharacter(char ch) {
+  const auto c = static_cast<unsigned char>(ch);
+  const bool inserts = c == 13 || (c >= 0x20 && c != 0x7F);
+  if (!inserts || isReadOnly()) {  // Backspace records itself; the rest insert nothing
+    richedit::RichEdit::typeCharacter(ch);
     return;
   }
-  if (c != 13 && (c < 0x20 || c == 0x7F)) return;  // control characters insert nothing
-  if (FLastKey != TLastKey::Other) {  // not to be recorded, so not to be inserted either
-    key = 0;
-    return;
-  }
-  std::string typed = c == 13 ? std::string("\r\n") : std::string(1, key);
-  if (!fits(typed.size())) {
-    key = 0;
+  if (FLastKey != TLastKey::Other) return;  // not to be recorded, so not to be inserted either
+  if (!fits(c == 13 ? 2 : 1)) {
     emit maxLengthReached();
     return;
   }
-  if (selLength() > 0) RecordSelection(ukReplaced);
-  PushUndoRecord(makeRecord(ukInserted, selStart(), std::move(typed)));
+  recordChange([&] { richedit::RichEdit::typeCharacter(ch); });
 }
 
 // ---- Input method

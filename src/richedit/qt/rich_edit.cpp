@@ -247,7 +247,6 @@ void RichEdit::insertTyped(std::string_view sjis) {
   replaceSelection(sjis);
 }
 
-// What a typed character does, after the key-press event let it through.
 void RichEdit::typeCharacter(char ch) {
   auto c = static_cast<unsigned char>(ch);
   if (c == 8) deleteBackward();

@@ -79,11 +79,11 @@ class RichEdit : public QAbstractScrollArea {
   // maximum length is reached, in which case maxLengthReached() is emitted).
   std::size_t replaceSelection(std::string_view sjis);
   void clearSelection();  // deletes the selected text
-  // Backspace (the character 8): deletes the selection, or else the character before
-  // the caret, both bytes of a double-byte character and CR LF whole.
-  void deleteBackward();
+  // Backspace (the character 8, also of Ctrl+H): deletes the selection, or else the
+  // character before the caret, both bytes of a double-byte character and CR LF whole.
+  virtual void deleteBackward();
   // Delete: the selection, or else the character after the caret.
-  void deleteForward();
+  virtual void deleteForward();
   // The colour of the selection: sets it on the selected bytes and makes it the colour
   // of the insertion point until the caret moves. Ignored in plain-text mode.
   void setSelColor(ColorRef color);
@@ -200,6 +200,9 @@ class RichEdit : public QAbstractScrollArea {
   virtual void doCompositionEnd();
   virtual void doChange();
   virtual void doSelectionChange();
+  // A character the key-press event let through: 8 deletes backward, CR breaks the
+  // line, other control characters do nothing, the rest replace the selection.
+  virtual void typeCharacter(char ch);
 
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -217,7 +220,6 @@ class RichEdit : public QAbstractScrollArea {
  private:
   void afterWholeTextChange();
   void setCaretAnchor(std::size_t anchor, std::size_t caret, bool notify);
-  void typeCharacter(char ch);
   void insertTyped(std::string_view sjis);
   void deleteRange(std::size_t from, std::size_t to);
   void repaintView();
