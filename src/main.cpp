@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/qt/html_control.h"
+#include "app/qt/main_window.h"
 #include "app/qt/program_state.h"
 #include "platform/qt/error_report.h"
 #include "platform/qt/fonts.h"

@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/atomic_file.h"
+#include "platform/read_file.h"
 #include "text/kanji_code.h"
 #include "text/line_list.h"
 
@@ -272,12 +274,12 @@ long highWaterKiB() {
 int peakMemoryChild(const char* in, const char* out, int from, int to) {
   long before = highWaterKiB();
   TLightStrings list;
-  list.LoadFromFile(in);
+  platform::LoadFromFile(list, in);
   if (from == text::kcAuto)
     text::DetectKanjiCode(list);
   else
     text::ConvertKanjiCode(list, KanjiCode(from), KanjiCode(to));
-  list.SaveToFile(out, to == text::kcShiftJIS ? "\r\n" : "\n");
+  platform::SaveToFile(list, out, to == text::kcShiftJIS ? "\r\n" : "\n");
   std::printf("%ld\n", (highWaterKiB() - before) * 1024);
   return 0;
 }
@@ -329,7 +331,7 @@ bool measurePeakMemory() {
   std::map<std::string, std::pair<std::string, std::size_t>> paths;
   for (const File& f : files) {
     std::string path = folder + "/" + f.name + ".html";
-    f.list->SaveToFile(path, f.lineEnd);
+    platform::SaveToFile(*f.list, path, f.lineEnd);
     paths[f.name] = {path, readWhole(path).size()};
   }
   struct Case {

@@ -6,22 +6,22 @@
 
 namespace app {
 
-enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+enum class Align { NotAligned, Top, Bottom, Left, Right, Client };
 
-struct TRect {
+struct Rect {
   int left = 0, top = 0, width = 0, height = 0;
-  bool operator==(const TRect&) const = default;
+  bool operator==(const Rect&) const = default;
 };
 
-struct TAlignedControl {
-  TAlign align = TAlign::alNone;
-  TRect bounds;  // in: the current bounds; out: the arranged ones
+struct AlignedControl {
+  Align align = Align::NotAligned;
+  Rect bounds;  // in: the current bounds; out: the arranged ones
 };
 
 // Edges are served in the order top, bottom, left, right, then client; controls of one
 // kind in list order. Controls that are not aligned keep their bounds. An edge control
 // keeps its own height (top, bottom) or width (left, right) also where the container is
 // too small for it; the other extent, and the client's, never go below zero.
-void AlignControls(const TRect& client, std::vector<TAlignedControl>& controls);
+void alignControls(const Rect& client, std::vector<AlignedControl>& controls);
 
 }  // namespace app

@@ -3,12 +3,11 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
+#include "platform/read_file.h"
 #include "platform/sjis_codec.h"
 #include "text/line_list.h"
 
@@ -29,20 +28,13 @@ std::string replaceExtension(const std::string& path, const std::string& extensi
   return path.substr(0, path.size() - platform::extensionPart(path).size()) + extension;
 }
 
-platform::Error ioFailure(const text::IoError& e) {
-  std::string path = platform::utf8ToSjis(e.path());
-  std::string reason = platform::utf8ToSjis(e.osText());
-  return platform::Error(path + (e.writing() ? sj(" に書き込めません: ") : sj(" を読み込めません: ")) +
-                         reason);
-}
-
 }  // namespace
 
 DocumentTooLarge::DocumentTooLarge(const std::string& path)
     : platform::Error(sj("\r\n") + platform::fileNamePart(path) +
                       sj(" は大きすぎるため開けません。\r\n編集できるのは 1048576 バイトまでです。")) {}
 
-std::string UntitledName(const std::string& programFolder,
+std::string untitledName(const std::string& programFolder,
                          const std::vector<std::string>& openFileNames) {
   const std::string& untitled = sj("無題");
   int n = 0;
@@ -51,12 +43,12 @@ std::string UntitledName(const std::string& programFolder,
   return programFolder + untitled + std::to_string(n + 1) + ".html";
 }
 
-bool AsksForName(std::string_view mode, bool fileExists) {
-  if (mode == kWriteOnly) return false;
-  return !fileExists || mode == kSaveAs || mode == kKanjiChg;
+bool asksForName(SaveMode mode, bool fileExists) {
+  if (mode == SaveMode::WriteOnly) return false;
+  return !fileExists || mode == SaveMode::SaveAs || mode == SaveMode::KanjiChg;
 }
 
-SavePreset SaveDialogPreset(const std::string& path, const std::string& programFolder) {
+SavePreset saveDialogPreset(const std::string& path, const std::string& programFolder) {
   SavePreset preset;
   preset.fileName = sameTextIgnoringCase(platform::folderPart(path), programFolder)
                         ? platform::fileNamePart(path)
@@ -71,60 +63,49 @@ SavePreset SaveDialogPreset(const std::string& path, const std::string& programF
   return preset;
 }
 
-std::string BackupName(const std::string& path, const Settings& settings) {
+std::string backupName(const std::string& path, const Settings& settings) {
   std::string extension = "." + settings.BackKaku;
   if (settings.BackPathChk) return replaceExtension(path, extension);
   return withSeparator(settings.BackPath) +
          replaceExtension(platform::fileNamePart(path), extension);
 }
 
-bool MakeBackup(const std::string& path, const Settings& settings) {
+bool makeBackup(const std::string& path, const Settings& settings) {
   if (!platform::fileExists(path)) return false;
-  std::ifstream in(platform::toOsPath(path), std::ios::binary);
-  if (!in) return false;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return false;
   try {
-    platform::writeFileAtomically(platform::toOsPath(BackupName(path, settings)), bytes);
+    std::string bytes = platform::readFileBytes(platform::toOsPath(path));
+    platform::writeFileAtomically(platform::toOsPath(backupName(path, settings)), bytes);
   } catch (const platform::Error&) {
     return false;
   }
   return true;
 }
 
-WriteForm WriteFormFor(std::uint8_t code, std::uint8_t fileCode) {
+WriteForm writeFormFor(std::uint8_t code, std::uint8_t fileCode) {
   if (code >= text::kcShiftJIS && code <= text::kcEUC)
     return {static_cast<text::KanjiCode>(code), code != text::kcShiftJIS};
   bool lf = fileCode == text::kcJIS || fileCode == text::kcEUC || fileCode == text::kcUndetermined;
   return {static_cast<text::KanjiCode>(fileCode), lf};
 }
 
-void WriteDocumentFile(const std::string& path, std::string_view editorText, WriteForm form) {
+void writeDocumentFile(const std::string& path, std::string_view editorText, WriteForm form) {
   text::TLightStrings lines;
   lines.SetText(editorText);
   text::ConvertKanjiCode(lines, text::kcShiftJIS, form.code);
-  try {
-    lines.SaveToFile(platform::toOsPath(path), form.lfOnly ? "\n" : "\r\n");
-  } catch (const text::IoError& e) {
-    throw ioFailure(e);
-  }
+  platform::SaveToFile(lines, platform::toOsPath(path), form.lfOnly ? "\n" : "\r\n");
 }
 
-void CheckDocumentSize(const std::string& path) {
+void checkDocumentSize(const std::string& path) {
   struct stat st;
   if (::stat(platform::toOsPath(path).c_str(), &st) == 0 &&
       static_cast<unsigned long long>(st.st_size) > kMaxDocumentBytes)
     throw DocumentTooLarge(path);
 }
 
-DocumentText ReadDocumentFile(const std::string& path, std::uint8_t kanjiRead) {
-  CheckDocumentSize(path);
+DocumentText readDocumentFile(const std::string& path, std::uint8_t kanjiRead) {
+  checkDocumentSize(path);
   text::TLightStrings lines;
-  try {
-    lines.LoadFromFile(platform::toOsPath(path));
-  } catch (const text::IoError& e) {
-    throw ioFailure(e);
-  }
+  platform::LoadFromFile(lines, platform::toOsPath(path));
   DocumentText result;
   result.fileCode = text::ConvertToShiftJIS(lines, static_cast<text::KanjiCode>(kanjiRead));
   result.text = lines.GetText();

@@ -26,16 +26,17 @@ class DocumentTooLarge : public platform::Error {
 
 // The untitled name of a new document: the program folder, "無題", the number of open
 // documents whose file name part begins with "無題" plus one, and ".html".
-std::string UntitledName(const std::string& programFolder,
+std::string untitledName(const std::string& programFolder,
                          const std::vector<std::string>& openFileNames);
 
-// Modes of SaveDocument.
-inline constexpr std::string_view kSave = "Save", kSaveAs = "SaveAs", kKanjiChg = "KanjiChg",
-                                  kWriteOnly = "WriteOnly";
+// How SaveDocument saves: under the document's name (asking for one only when no such file
+// exists), under a name asked for, as a converted copy under a name asked for, or as a
+// plain copy under the name given, with no backup and no history.
+enum class SaveMode { Save, SaveAs, KanjiChg, WriteOnly };
 
-// Whether saving asks for a name: never for "WriteOnly"; always for "SaveAs" and
-// "KanjiChg"; for "Save" when no file of the document's name exists.
-bool AsksForName(std::string_view mode, bool fileExists);
+// Whether saving asks for a name: never for WriteOnly; always for SaveAs and KanjiChg;
+// for Save when no file of the document's name exists.
+bool asksForName(SaveMode mode, bool fileExists);
 
 // What the save dialog shows first: the whole path, or only its file name part when the
 // file lies in the program folder (an untitled document); and the filter by extension
@@ -44,14 +45,14 @@ struct SavePreset {
   std::string fileName;
   int filterIndex;
 };
-SavePreset SaveDialogPreset(const std::string& path, const std::string& programFolder);
+SavePreset saveDialogPreset(const std::string& path, const std::string& programFolder);
 
 // The backup copy's name for path: beside it (BackPathChk) or in BackPath, with the
 // extension replaced by "." + BackKaku.
-std::string BackupName(const std::string& path, const Settings& settings);
+std::string backupName(const std::string& path, const Settings& settings);
 // Copies the file as it is on disk to its backup name; false when that fails (a file
 // that does not exist yet has no backup).
-bool MakeBackup(const std::string& path, const Settings& settings);
+bool makeBackup(const std::string& path, const Settings& settings);
 
 // The encoding and line ends of a saved file. `code` is KanjiWrite (or the code of a
 // conversion save): 1 to 3 name the encoding, anything else means the document's own.
@@ -59,11 +60,11 @@ struct WriteForm {
   text::KanjiCode code;  // encoding the Shift_JIS text is converted to (none for 0, 1, 4)
   bool lfOnly;           // LF line ends instead of CR LF
 };
-WriteForm WriteFormFor(std::uint8_t code, std::uint8_t fileCode);
+WriteForm writeFormFor(std::uint8_t code, std::uint8_t fileCode);
 
 // Writes editor text (Shift_JIS, CR LF) to the file in the given form. The old file is
 // replaced only once the new one is complete. Throws platform::Error.
-void WriteDocumentFile(const std::string& path, std::string_view editorText, WriteForm form);
+void writeDocumentFile(const std::string& path, std::string_view editorText, WriteForm form);
 
 // A file read for an editor: its text in Shift_JIS with CR LF line ends, and the code it
 // was read in (the detected one for KanjiRead 0).
@@ -72,9 +73,9 @@ struct DocumentText {
   std::uint8_t fileCode;
 };
 // Throws DocumentTooLarge, or platform::Error when the file cannot be read.
-DocumentText ReadDocumentFile(const std::string& path, std::uint8_t kanjiRead);
+DocumentText readDocumentFile(const std::string& path, std::uint8_t kanjiRead);
 // The size check alone, before anything is created for the file.
-void CheckDocumentSize(const std::string& path);
+void checkDocumentSize(const std::string& path);
 
 // Every component of an absolute path as its directory spells it: an exact match keeps
 // its spelling, a name that matches only without regard to ASCII case takes the

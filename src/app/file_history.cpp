@@ -5,13 +5,13 @@
 
 namespace app {
 
-bool AddToHistory(StringList& history, const std::string& path) {
+bool addToHistory(StringList& history, const std::string& path) {
   if (history.IndexOf(path) >= 0) return false;
   history.Insert(0, path);
   return true;
 }
 
-std::string HistoryCaption(int index, std::string_view path) {
+std::string historyCaption(int index, std::string_view path) {
   int n = index + 1;
   std::string caption = n < 10 ? " &" + std::to_string(n) : "&" + std::to_string(n);
   caption += platform::sj("　");

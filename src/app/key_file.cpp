@@ -4,6 +4,7 @@
 
 #include "app/string_list.h"
 #include "platform/error.h"
+#include "platform/read_file.h"
 #include "platform/sjis_codec.h"
 #include "text/line_list.h"
 
@@ -28,21 +29,16 @@ std::string BehaviourName(std::string_view caption) {
   return std::string(caption);
 }
 
-TKeyFile TKeyFile::Read(const std::string& osPath) {
+KeyFileLines KeyFileLines::read(const std::string& osPath) {
   text::TLightStrings list;
-  try {
-    list.LoadFromFile(osPath);
-  } catch (const text::IoError& e) {
-    throw platform::Error(platform::utf8ToSjis(e.path()) + platform::sj(" を読み込めません: ") +
-                          platform::utf8ToSjis(e.osText()));
-  }
+  platform::LoadFromFile(list, osPath);
   std::vector<std::string> lines;
   lines.reserve(static_cast<std::size_t>(list.FCount()));
   for (int i = 0; i < list.FCount(); ++i) lines.push_back(list.Get(i));
-  return TKeyFile(std::move(lines));
+  return KeyFileLines(std::move(lines));
 }
 
-ShortcutValue TKeyFile::ShortcutOf(std::string_view name) const {
+ShortcutValue KeyFileLines::shortcutOf(std::string_view name) const {
   for (std::string_view line : lines_) {
     std::size_t eq = line.find('=');
     std::string_view lineName = line.substr(0, eq == line.npos ? 0 : eq);

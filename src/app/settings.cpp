@@ -327,23 +327,21 @@ std::string TwoDigits(int n) {
   return n < 10 ? "0" + std::to_string(n) : std::to_string(n);
 }
 
-void SettingsIO(const std::string& mode, Settings& settings, ProgramLists& lists,
+void SettingsIO(SettingsMode mode, Settings& settings, ProgramLists& lists,
                 PlacementHost& window, const std::string& programFolder,
                 const std::string& registryPath) {
-  if (mode != "Create" && mode != "Read" && mode != "Write") return;
   // An error thrown below leaves through the key's destructor, which closes it too.
   platform::RegistryKey key(registryPath);
   Store store(key);
-  if (mode == "Create")
-    create(store, settings, lists, window, programFolder);
-  else if (mode == "Read")
-    commonReading(store, settings, lists, programFolder);
-  else
-    write(key, store, settings, lists, window);
+  switch (mode) {
+    case SettingsMode::Create: create(store, settings, lists, window, programFolder); break;
+    case SettingsMode::Read: commonReading(store, settings, lists, programFolder); break;
+    case SettingsMode::Write: write(key, store, settings, lists, window); break;
+  }
   key.close();
 }
 
-void SettingsIO(const std::string& mode, Settings& settings, ProgramLists& lists,
+void SettingsIO(SettingsMode mode, Settings& settings, ProgramLists& lists,
                 PlacementHost& window, const std::string& programFolder) {
   SettingsIO(mode, settings, lists, window, programFolder, platform::RegistryKey::defaultPath());
 }

@@ -104,15 +104,19 @@ std::string TwoDigits(int n);
 // entry i of the two lists together.
 constexpr int kMaxListEntries = 100;
 
-// Modes "Create", "Read" and "Write"; any other mode does nothing. `programFolder`
-// ends in a separator. The store is the file at `registryPath` (OS path; by default
-// platform::RegistryKey::defaultPath()). Errors of the store are raised as
+// What SettingsIO does: Create reads the store at start-up (writing the defaults first
+// on the first start) and applies the window placement; Read reads the settings and
+// lists alone; Write writes the whole set.
+enum class SettingsMode { Create, Read, Write };
+
+// `programFolder` ends in a separator. The store is the file at `registryPath` (OS path;
+// by default platform::RegistryKey::defaultPath()). Errors of the store are raised as
 // platform::Error after the key has been closed.
-void SettingsIO(const std::string& mode, Settings& settings, ProgramLists& lists,
+void SettingsIO(SettingsMode mode, Settings& settings, ProgramLists& lists,
                 PlacementHost& window, const std::string& programFolder,
                 const std::string& registryPath);
 // The same on the user's own store, platform::RegistryKey::defaultPath().
-void SettingsIO(const std::string& mode, Settings& settings, ProgramLists& lists,
+void SettingsIO(SettingsMode mode, Settings& settings, ProgramLists& lists,
                 PlacementHost& window, const std::string& programFolder);
 
 }  // namespace app

@@ -7,13 +7,13 @@
 
 namespace app {
 
-void CreateMissingFile(const std::string& folder, const std::string& name) {
+void createMissingFile(const std::string& folder, const std::string& name) {
   std::string path = folder + name;
   if (platform::fileExists(path)) return;
-  platform::writeFileAtomically(platform::toOsPath(path), {});
+  platform::writeFileAtomically(platform::toOsPath(path), "");
 }
 
-void CreateMissingFolder(const std::string& folder, const std::string& name) {
+void createMissingFolder(const std::string& folder, const std::string& name) {
   std::string path = folder + name;
   if (platform::folderExists(path)) return;
   platform::makeFolders(platform::toOsPath(path));

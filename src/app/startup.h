@@ -9,9 +9,9 @@ inline constexpr const char* kHelpFileName = "Quilmar.hlp";
 
 // Creates an empty file `name` in `folder` (ending in a separator) when no file of that
 // name exists there. Throws platform::Error when it cannot be created.
-void CreateMissingFile(const std::string& folder, const std::string& name);
+void createMissingFile(const std::string& folder, const std::string& name);
 
 // Creates the folder `name` in `folder` when it does not exist. Throws platform::Error.
-void CreateMissingFolder(const std::string& folder, const std::string& name);
+void createMissingFolder(const std::string& folder, const std::string& name);
 
 }  // namespace app

@@ -6,17 +6,14 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "platform/error.h"
 #include "platform/sjis_codec.h"
+#include "text/line_list.h"
 
 namespace platform {
-namespace {
-[[noreturn]] void fail(const std::string& osPath, int err) {
-  throw Error(utf8ToSjis(osPath) + sj(" に書き込めません: ") + osErrorText(err));
-}
-}  // namespace
 
 namespace {
 int writeAll(int fd, std::string_view bytes) {
@@ -31,69 +28,93 @@ int writeAll(int fd, std::string_view bytes) {
   return 0;
 }
 
-// A pipe, a device or a file with other names is written into where it is: a new file
-// put in its place would destroy it or leave the other names with the old text.
-void writeInPlace(const std::string& osPath, std::string_view bytes) {
-  int fd = ::open(osPath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) fail(osPath, errno);
-  int err = writeAll(fd, bytes);
-  if (::close(fd) != 0 && !err) err = errno;
-  if (err) fail(osPath, err);
-}
+// The file being written: closed on every way out, and a temporary one removed unless
+// it has taken the target's place.
+struct Output {
+  int fd = -1;
+  std::string temporary;  // empty when the target itself is written
+  Output() = default;
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+  ~Output() {
+    if (fd >= 0) ::close(fd);
+    if (!temporary.empty()) ::unlink(temporary.c_str());
+  }
+};
 }  // namespace
 
-void writeFileAtomically(const std::string& givenPath, std::string_view bytes) {
+void writeFileAtomically(const std::string& osPath,
+                         const std::function<void(const ByteSink&)>& produce) {
   // A link is followed, so that the file it names is replaced and the link stays.
-  std::string osPath = givenPath;
+  // Errors name the file as it was given.
+  std::string target = osPath;
   struct stat old;
-  if (::lstat(givenPath.c_str(), &old) == 0 && S_ISLNK(old.st_mode)) {
-    if (char* real = ::realpath(givenPath.c_str(), nullptr)) {
-      osPath = real;
+  if (::lstat(osPath.c_str(), &old) == 0 && S_ISLNK(old.st_mode)) {
+    if (char* real = ::realpath(osPath.c_str(), nullptr)) {
+      target = real;
       std::free(real);
     }
   }
-  bool exists = ::stat(osPath.c_str(), &old) == 0;
-  if (exists && (!S_ISREG(old.st_mode) || old.st_nlink > 1)) return writeInPlace(osPath, bytes);
-  if (exists) {
-    // Replacing would get round a file's refusal to be written.
-    int probe = ::open(osPath.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-    if (probe < 0) fail(osPath, errno);
+  const bool exists = ::stat(target.c_str(), &old) == 0;
+  // Written where they are: a pipe, a terminal or a device, which a file put in its
+  // place would destroy; a file with other names, which would keep the old text; and
+  // another's file, which would become ours. A folder fails as it is opened.
+  bool inPlace = exists && (!S_ISREG(old.st_mode) || old.st_nlink > 1 ||
+                            (old.st_uid != ::geteuid() && ::geteuid() != 0));
+  if (exists && !inPlace) {
+    // Replacing would get round a file's refusal to be written; truncating would not.
+    int probe = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (probe < 0) throw WriteError(osPath, errno);
     ::close(probe);
   }
-  std::string templ = osPath + ".XXXXXX";
-  std::vector<char> name(templ.begin(), templ.end());
-  name.push_back('\0');
-  int fd = ::mkstemp(name.data());
-  if (fd < 0) fail(osPath, errno);
-  auto abandon = [&](int err) {
-    ::close(fd);
-    ::unlink(name.data());
-    fail(osPath, err);
-  };
-  mode_t mode = 0666;
-  if (exists) {
-    mode = old.st_mode & 07777;
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
-      // Only a group we are not in can fail here: the copy keeps ours.
+  Output out;
+  if (!inPlace) {
+    std::string templ = target + ".qmXXXXXX";
+    std::vector<char> name(templ.begin(), templ.end());
+    name.push_back('\0');
+    out.fd = ::mkstemp(name.data());
+    if (out.fd >= 0) {
+      out.temporary = name.data();
+    } else if (errno == EACCES || errno == EPERM || errno == ENAMETOOLONG) {
+      // A folder we may not add files to can still hold a file we may overwrite, and a
+      // name may leave no room for a temporary one beside it.
+      inPlace = true;
     }
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode &= ~mask;
   }
-  if (::fchmod(fd, mode) != 0) abandon(errno);
-  if (int err = writeAll(fd, bytes)) abandon(err);
-  if (::fsync(fd) != 0) abandon(errno);
-  if (::close(fd) != 0) {
-    int err = errno;
-    ::unlink(name.data());
-    fail(osPath, err);
+  if (inPlace)
+    out.fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+  if (out.fd < 0) throw WriteError(osPath, errno);
+  if (!inPlace) {
+    mode_t mode = 0666;
+    if (exists) {
+      mode = old.st_mode & 07777;
+      if (::fchown(out.fd, old.st_uid, old.st_gid) != 0) {
+        // Only a group we are not in can fail here: the copy keeps ours.
+      }
+    } else {
+      mode_t mask = ::umask(0);
+      ::umask(mask);
+      mode &= ~mask;
+    }
+    if (::fchmod(out.fd, mode) != 0) throw WriteError(osPath, errno);
   }
-  if (::rename(name.data(), osPath.c_str()) != 0) {
-    int err = errno;
-    ::unlink(name.data());
-    fail(osPath, err);
-  }
+  produce([&](std::string_view bytes) {
+    if (int err = writeAll(out.fd, bytes)) throw WriteError(osPath, err);
+  });
+  if (!inPlace && ::fsync(out.fd) != 0) throw WriteError(osPath, errno);
+  if (::close(std::exchange(out.fd, -1)) != 0) throw WriteError(osPath, errno);
+  if (!inPlace && ::rename(out.temporary.c_str(), target.c_str()) != 0)
+    throw WriteError(osPath, errno);
+  out.temporary.clear();
+}
+
+void writeFileAtomically(const std::string& osPath, std::string_view bytes) {
+  writeFileAtomically(osPath, [&](const ByteSink& sink) { sink(bytes); });
+}
+
+void SaveToFile(const text::TLightStrings& lines, const std::string& osPath,
+                std::string_view lineEnd) {
+  writeFileAtomically(osPath, [&](const ByteSink& sink) { lines.JoinLinesInPieces(lineEnd, sink); });
 }
 
 void makeFolders(const std::string& osPath) {
@@ -103,7 +124,7 @@ void makeFolders(const std::string& osPath) {
     struct stat st;
     if (::stat(part.c_str(), &st) == 0) continue;
     if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
-      throw Error(utf8ToSjis(part) + sj(" を作成できません: ") + osErrorText(errno));
+      throw Error(utf8ToSjis(part) + sj(" を作成できません: ") + utf8ToSjis(osErrorText(errno)));
   }
 }
 

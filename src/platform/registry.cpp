@@ -1,14 +1,12 @@
 #include "platform/registry.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <unordered_map>
 
 #include "platform/atomic_file.h"
 #include "platform/error.h"
 #include "platform/paths.h"
+#include "platform/read_file.h"
 #include "platform/sjis_codec.h"
 
 namespace platform {
@@ -84,26 +82,13 @@ std::string_view trim(std::string_view s) {
 }  // namespace
 
 RegistryKey::RegistryKey(std::string osPath) : path_(std::move(osPath)) {
-  // POSIX reads so that every failure, a folder in the file's place included, has its errno.
-  int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return;
-    throw Error(utf8ToSjis(path_) + sj(" を読み込めません: ") + osErrorText(errno));
-  }
   std::string text;
-  char buf[8192];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int err = errno;
-      ::close(fd);
-      throw Error(utf8ToSjis(path_) + sj(" を読み込めません: ") + osErrorText(err));
-    }
-    text.append(buf, static_cast<std::size_t>(n));
+  try {
+    text = readFileBytes(path_);
+  } catch (const ReadError& e) {
+    if (e.errorCode() == ENOENT) return;  // a store not yet written is empty
+    throw;
   }
-  ::close(fd);
   sections_ = parse(text);
 }
 

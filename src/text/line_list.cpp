@@ -1,19 +1,14 @@
 #include "text/line_list.h"
 
-#include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <new>
 #include <utility>
-#include <vector>
 
 #include "text/scan.h"
 
@@ -30,32 +25,6 @@ constexpr std::size_t kBytesPerLineEstimate = 28;
 // Room left behind the lines for the zero padding the conversions ask for.
 constexpr std::size_t kArenaSlack = 16;
 
-// GNU and POSIX strerror_r differ in their result; both overloads make one text.
-[[maybe_unused]] const char* errorTextOf(int result, const char* buf) {
-  return result == 0 ? buf : "Unknown error";
-}
-[[maybe_unused]] const char* errorTextOf(const char* result, const char*) { return result; }
-
-class FileCloser {
- public:
-  explicit FileCloser(int fd) : fd_(fd) {}
-  ~FileCloser() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileCloser(const FileCloser&) = delete;
-  FileCloser& operator=(const FileCloser&) = delete;
-  // Closes now and reports the failure of close itself (0 or an errno value).
-  int close() {
-    int err = 0;
-    if (fd_ >= 0 && ::close(fd_) != 0) err = errno;
-    fd_ = -1;
-    return err;
-  }
-
- private:
-  int fd_;
-};
-
 // Large buffers are filled once from end to end; on huge pages that costs a page fault
 // every 2 MiB instead of every 4 KiB. Only a hint: the system may decline.
 void adviseHugePages(void* p, std::size_t bytes) {
@@ -65,34 +34,9 @@ void adviseHugePages(void* p, std::size_t bytes) {
   auto end = (reinterpret_cast<std::uintptr_t>(p) + bytes) & ~(kHuge - 1);
   if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 }
-
-int writeAll(int fd, const char* p, std::size_t n) {
-  while (n > 0) {
-    ssize_t done = ::write(fd, p, n);
-    if (done < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    p += done;
-    n -= static_cast<std::size_t>(done);
-  }
-  return 0;
-}
 }  // namespace
 
 IndexError::IndexError() : std::out_of_range(kIndexErrorMessage) {}
-
-IoError::IoError(std::string path, int errorCode, bool writing)
-    : std::runtime_error(path + ": " + systemErrorText(errorCode)),
-      path_(std::move(path)),
-      errorCode_(errorCode),
-      osText_(systemErrorText(errorCode)),
-      writing_(writing) {}
-
-std::string systemErrorText(int errorCode) {
-  char buf[256] = {};
-  return errorTextOf(::strerror_r(errorCode, buf, sizeof buf), buf);
-}
 
 // ---------------------------------------------------------------- MemoryStream
 
@@ -288,6 +232,36 @@ std::string TLightStrings::JoinLines(std::string_view lineEnd) const {
   return out;
 }
 
+void TLightStrings::JoinLinesInPieces(std::string_view lineEnd,
+                                      const std::function<void(std::string_view)>& piece) const {
+  if (lineEnd == "\r\n") {
+    // The arena is the joined text as it stands.
+    if (arenaUsed() > 0) piece({arena_.data(), arenaUsed()});
+    return;
+  }
+  char buf[kFileBuffer];
+  std::size_t used = 0;
+  auto put = [&](const char* p, std::size_t n) {
+    if (used + n > sizeof buf) {
+      if (used > 0) piece({buf, used});
+      used = 0;
+      if (n > sizeof buf) {
+        piece({p, n});
+        return;
+      }
+    }
+    std::memcpy(buf + used, p, n);
+    used += n;
+  };
+  std::size_t start = 0;
+  for (int i = 0; i < count_; ++i) {
+    put(arena_.data() + start, this->lineEnd(i) - start);
+    put(lineEnd.data(), lineEnd.size());
+    start = ends_[i];
+  }
+  if (used > 0) piece({buf, used});
+}
+
 std::string TLightStrings::GetText() const { return std::string(arena_.data(), arenaUsed()); }
 
 std::string_view TLightStrings::PaddedText(std::size_t zeroPadding) {
@@ -420,33 +394,26 @@ void TLightStrings::SetCommaText(std::string_view text) {
   }
 }
 
-void TLightStrings::LoadFromFile(const std::string& path) {
+void TLightStrings::LoadFromPieces(std::size_t sizeHint,
+                                   const std::function<std::size_t(char*, std::size_t)>& read) {
   Clear();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw IoError(path, errno, false);
-  FileCloser closer(fd);
-  struct stat st;
-  std::size_t size = 0;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) size = static_cast<std::size_t>(st.st_size);
-  if (size / kBytesPerLineEstimate > static_cast<std::size_t>(kMaxListSize)) Error();
-  SetCapacity(static_cast<int>(size / kBytesPerLineEstimate));
+  if (sizeHint / kBytesPerLineEstimate > static_cast<std::size_t>(kMaxListSize)) Error();
+  SetCapacity(static_cast<int>(sizeHint / kBytesPerLineEstimate));
   // A file of LF line ends grows by one byte a line.
-  arena_.reserve(size + size / 16 + 2);
+  arena_.reserve(sizeHint + sizeHint / 16 + 2);
 
   char buf[kFileBuffer];
   bool lineOpen = false;  // bytes of an unfinished line are in the arena
   bool skipLf = false;    // the last line ended at a CR, so an LF here belongs to it
   for (bool eof = false; !eof;) {
-    ssize_t got = ::read(fd, buf, sizeof buf);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      int err = errno;
+    std::size_t n;
+    try {
+      n = read(buf, sizeof buf);
+    } catch (...) {
       arena_.setSize(arenaUsed());  // the unfinished line is not kept
-      closer.close();
-      throw IoError(path, err, false);
+      throw;
     }
-    if (got == 0) break;
-    std::size_t n = static_cast<std::size_t>(got);
+    if (n == 0) break;
     std::size_t p = 0;
     while (p < n) {
       if (skipLf) {
@@ -485,103 +452,7 @@ void TLightStrings::LoadFromFile(const std::string& path) {
     appendLineEnd();
     addEnd(arena_.size());
   }
-  if (int err = closer.close()) throw IoError(path, err, false);
   SetCapacity(count_);
-}
-
-void TLightStrings::SaveToFile(const std::string& path, std::string_view lineEnd) const {
-  // The new text goes to a temporary file beside the target, which replaces it only
-  // once complete. A link is followed, so that the file it names is the one replaced.
-  std::string target = path;
-  struct stat st;
-  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    if (char* real = ::realpath(path.c_str(), nullptr)) {
-      target = real;
-      std::free(real);
-    }
-  }
-  bool exists = ::stat(target.c_str(), &st) == 0;
-  // A pipe, a terminal or a device is written into: a file put in its place would
-  // destroy it. A folder fails as it is opened. So is a file with other names, which
-  // would keep the old text, and another's file, which would become ours.
-  bool direct = exists && (!S_ISREG(st.st_mode) || st.st_nlink > 1 ||
-                           (st.st_uid != ::geteuid() && ::geteuid() != 0));
-  if (exists && !direct) {
-    // Replacing would get round a file's refusal to be written; truncating would not.
-    int probe = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-    if (probe < 0) throw IoError(path, errno, true);
-    ::close(probe);
-  }
-  std::vector<char> tmp(target.begin(), target.end());
-  const char suffix[] = ".qmXXXXXX";
-  tmp.insert(tmp.end(), suffix, suffix + sizeof suffix);
-  int fd = -1;
-  if (!direct) {
-    fd = ::mkstemp(tmp.data());
-    // A folder we may not add files to can still hold a file we may overwrite, and a
-    // name may leave no room for a temporary one beside it.
-    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == ENAMETOOLONG)) direct = true;
-  }
-  if (direct) fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
-  if (fd < 0) throw IoError(path, errno, true);
-  FileCloser closer(fd);
-  auto fail = [&](int err) {
-    closer.close();
-    if (!direct) ::unlink(tmp.data());
-    throw IoError(path, err, true);
-  };
-  if (!direct) {
-    mode_t mode;
-    if (exists) {
-      mode = st.st_mode & 07777;
-      if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
-        // Only the group can fail here (one we are not in): the copy keeps ours.
-      }
-    } else {
-      mode_t mask = ::umask(0);
-      ::umask(mask);
-      mode = 0666 & ~mask;
-    }
-    if (::fchmod(fd, mode) != 0) fail(errno);
-  }
-
-  char buf[kFileBuffer];
-  std::size_t used = 0;
-  auto put = [&](const char* p, std::size_t n) {
-    if (used + n > sizeof buf) {
-      if (int err = writeAll(fd, buf, used)) fail(err);
-      used = 0;
-      if (n > sizeof buf) {
-        if (int err = writeAll(fd, p, n)) fail(err);
-        return;
-      }
-    }
-    std::memcpy(buf + used, p, n);
-    used += n;
-  };
-  if (lineEnd == "\r\n") {
-    // The arena is the file's text as it stands.
-    for (std::size_t at = 0, n = arenaUsed(); at < n; at += kFileBuffer * 64)
-      if (int err = writeAll(fd, arena_.data() + at, std::min(n - at, kFileBuffer * 64))) fail(err);
-  } else {
-    std::size_t start = 0;
-    for (int i = 0; i < count_; ++i) {
-      put(arena_.data() + start, this->lineEnd(i) - start);
-      put(lineEnd.data(), lineEnd.size());
-      start = ends_[i];
-    }
-  }
-  if (int err = writeAll(fd, buf, used)) fail(err);
-  if (!direct && ::fsync(fd) != 0) fail(errno);
-  if (int err = closer.close()) {
-    if (!direct) ::unlink(tmp.data());
-    throw IoError(path, err, true);
-  }
-  if (!direct && ::rename(tmp.data(), target.c_str()) != 0) {
-    int err = errno;
-    ::unlink(tmp.data());
-    throw IoError(path, err, true);
-  }
 }
 
 }  // namespace text

@@ -10,6 +10,7 @@
 // which is what makes that work.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -21,27 +22,6 @@ class IndexError : public std::out_of_range {
  public:
   IndexError();
 };
-
-// A file that could not be opened, read or written. The path is the one given (an OS
-// path, UTF-8) and osText() is the system's reason in the OS encoding (UTF-8 too), so a
-// caller that shows the error converts both to Shift_JIS; what() is "path: reason".
-class IoError : public std::runtime_error {
- public:
-  IoError(std::string path, int errorCode, bool writing);
-  const std::string& path() const { return path_; }
-  int errorCode() const { return errorCode_; }
-  const std::string& osText() const { return osText_; }
-  bool writing() const { return writing_; }
-
- private:
-  std::string path_;
-  int errorCode_;
-  std::string osText_;
-  bool writing_;
-};
-
-// The system's text for an errno value, in the OS encoding.
-std::string systemErrorText(int errorCode);
 
 // A seekable in-memory byte stream. Reads and writes happen at Position(); a write past
 // the end extends the stream.
@@ -118,13 +98,6 @@ class TLightStrings {
   virtual void SetCommaText(std::string_view text);
   virtual std::string GetCommaText() const;
   [[noreturn]] virtual void Error() const;
-  // Paths are OS paths (UTF-8). Both throw IoError; the file is closed first.
-  virtual void LoadFromFile(const std::string& path);
-  // Writes every line followed by lineEnd. The old file is replaced only once the new
-  // one is complete, so a failed write never leaves a truncated document behind. A
-  // file that may not be written is refused; a pipe or device, a file with other names
-  // and another user's file are written into where they are.
-  virtual void SaveToFile(const std::string& path, std::string_view lineEnd = "\r\n") const;
   virtual void SaveToStream(MemoryStream& stream) const;
   virtual void LoadFromStream(MemoryStream& stream);
   virtual int IndexOf(std::string_view line) const;
@@ -137,6 +110,17 @@ class TLightStrings {
 
   // Every line followed by lineEnd (GetText is JoinLines("\r\n")).
   std::string JoinLines(std::string_view lineEnd) const;
+  // JoinLines handed to `piece` a part at a time, so that a large list is written out
+  // without a second copy of its text.
+  void JoinLinesInPieces(std::string_view lineEnd,
+                         const std::function<void(std::string_view)>& piece) const;
+  // The lines of a file's bytes, which `read` copies into the buffer it is given, up to
+  // its size, a piece at a time and 0 at the end. A file's lines end at CR LF, CR or LF,
+  // a NUL is kept, and Ctrl-Z ends the text: nothing after it is read. sizeHint, the
+  // file's size where it is known, presizes the list. Should `read` throw, the lines
+  // ended before stay. Files are opened by platform::LoadFromFile.
+  void LoadFromPieces(std::size_t sizeHint,
+                      const std::function<std::size_t(char*, std::size_t)>& read);
 
   // The fast path of the whole-list conversions. PaddedText is GetText without a copy,
   // followed in memory by `zeroPadding` zero bytes; it stays valid until the list

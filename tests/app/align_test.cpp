@@ -10,18 +10,18 @@ TEST(AlignControls, EdgesTakeStripsInTheirOrderAndTheClientTheRest) {
   // The main window's client: menu and tool bar along the top, a status line along the
   // bottom, two panels along the left, one along the right, the documents in between;
   // the last control is placed by hand and keeps its bounds.
-  std::vector<TAlignedControl> c = {
-      {TAlign::alClient, {}},
-      {TAlign::alLeft, {0, 0, 164, 5}},
-      {TAlign::alTop, {0, 0, 10, 20}},
-      {TAlign::alBottom, {0, 0, 10, 12}},
-      {TAlign::alLeft, {0, 0, 1, 5}},
-      {TAlign::alTop, {0, 0, 10, 64}},
-      {TAlign::alRight, {0, 0, 30, 5}},
-      {TAlign::alNone, {145, 6, 552, 53}},
+  std::vector<AlignedControl> c = {
+      {Align::Client, {}},
+      {Align::Left, {0, 0, 164, 5}},
+      {Align::Top, {0, 0, 10, 20}},
+      {Align::Bottom, {0, 0, 10, 12}},
+      {Align::Left, {0, 0, 1, 5}},
+      {Align::Top, {0, 0, 10, 64}},
+      {Align::Right, {0, 0, 30, 5}},
+      {Align::NotAligned, {145, 6, 552, 53}},
   };
-  AlignControls({0, 0, 710, 556}, c);
-  const TRect expected[] = {
+  alignControls({0, 0, 710, 556}, c);
+  const Rect expected[] = {
       {165, 84, 515, 460},  // client
       {0, 84, 164, 460},    {0, 0, 710, 20}, {0, 544, 710, 12},
       {164, 84, 1, 460},    {0, 20, 710, 64}, {680, 84, 30, 460},
@@ -36,19 +36,19 @@ TEST(AlignControls, EdgesTakeStripsInTheirOrderAndTheClientTheRest) {
 // The controls keep their own extent (clipped by the container) so that the layout comes
 // back when the container grows again; what is left for the others never goes negative.
 TEST(AlignControls, AContainerTooSmallClipsTheEdgeControlsWithoutShrinkingThem) {
-  std::vector<TAlignedControl> c = {
-      {TAlign::alLeft, {0, 0, 80, 0}},
-      {TAlign::alLeft, {0, 0, 80, 0}},
-      {TAlign::alTop, {0, 0, 0, 70}},
-      {TAlign::alRight, {0, 0, 30, 0}},
-      {TAlign::alClient, {}},
+  std::vector<AlignedControl> c = {
+      {Align::Left, {0, 0, 80, 0}},
+      {Align::Left, {0, 0, 80, 0}},
+      {Align::Top, {0, 0, 0, 70}},
+      {Align::Right, {0, 0, 30, 0}},
+      {Align::Client, {}},
   };
-  AlignControls({0, 0, 100, 50}, c);
-  EXPECT_EQ(c[2].bounds, (TRect{0, 0, 100, 70}));
-  EXPECT_EQ(c[0].bounds, (TRect{0, 70, 80, 0}));
-  EXPECT_EQ(c[1].bounds, (TRect{80, 70, 80, 0}));
-  EXPECT_EQ(c[3].bounds, (TRect{70, 70, 30, 0}));
-  EXPECT_EQ(c[4].bounds, (TRect{160, 70, 0, 0}));
+  alignControls({0, 0, 100, 50}, c);
+  EXPECT_EQ(c[2].bounds, (Rect{0, 0, 100, 70}));
+  EXPECT_EQ(c[0].bounds, (Rect{0, 70, 80, 0}));
+  EXPECT_EQ(c[1].bounds, (Rect{80, 70, 80, 0}));
+  EXPECT_EQ(c[3].bounds, (Rect{70, 70, 30, 0}));
+  EXPECT_EQ(c[4].bounds, (Rect{160, 70, 0, 0}));
 }
 
 }  // namespace

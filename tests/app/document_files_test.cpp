@@ -38,18 +38,20 @@ TEST(DocumentFiles, UntitledNumbering) {
       {{"/" + u + "/a.html", ""}, 1},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(UntitledName(home(), c.open), home() + u + std::to_string(c.number) + ".html");
+    EXPECT_EQ(untitledName(home(), c.open), home() + u + std::to_string(c.number) + ".html");
 }
 
 TEST(DocumentFiles, WhenSavingAsksForAName) {
   struct Case {
-    std::string_view mode;
+    SaveMode mode;
     bool exists, asks;
   } cases[] = {
-      {kSave, true, false},     {kSave, false, true},      {kSaveAs, true, true},
-      {kKanjiChg, true, true},  {kWriteOnly, false, false}, {kWriteOnly, true, false},
+      {SaveMode::Save, true, false},        {SaveMode::Save, false, true},
+      {SaveMode::SaveAs, true, true},       {SaveMode::KanjiChg, true, true},
+      {SaveMode::WriteOnly, false, false},  {SaveMode::WriteOnly, true, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(AsksForName(c.mode, c.exists), c.asks) << c.mode;
+  for (const Case& c : cases)
+    EXPECT_EQ(asksForName(c.mode, c.exists), c.asks) << static_cast<int>(c.mode);
 }
 
 TEST(DocumentFiles, SaveDialogPresets) {
@@ -67,7 +69,7 @@ TEST(DocumentFiles, SaveDialogPresets) {
       {"/w.html/README", "/p/", "/w.html/README", 3},
   };
   for (const Case& c : cases) {
-    SavePreset p = SaveDialogPreset(c.path, c.folder);
+    SavePreset p = saveDialogPreset(c.path, c.folder);
     EXPECT_EQ(p.fileName, c.fileName) << c.path;
     EXPECT_EQ(p.filterIndex, c.filter) << c.path;
   }
@@ -89,11 +91,11 @@ TEST(DocumentFiles, BackupNames) {
     Settings s;
     s.BackPathChk = c.beside;
     s.BackPath = c.backPath;
-    EXPECT_EQ(BackupName(c.path, s), c.backup) << c.path;
+    EXPECT_EQ(backupName(c.path, s), c.backup) << c.path;
   }
   Settings s;
   s.BackKaku = "old";
-  EXPECT_EQ(BackupName("/web/a.html", s), "/web/a.old");
+  EXPECT_EQ(backupName("/web/a.html", s), "/web/a.old");
 }
 
 TEST(DocumentFiles, BackupCopiesTheFileAsItIsOnDisk) {
@@ -103,11 +105,15 @@ TEST(DocumentFiles, BackupCopiesTheFileAsItIsOnDisk) {
   fs::create_directory(platform::toOsPath(s.BackPath));
   put(home() + "a.htm", "first");
   put(s.BackPath + "/a.bak", "older backup");
-  EXPECT_TRUE(MakeBackup(home() + "a.htm", s));
+  EXPECT_TRUE(makeBackup(home() + "a.htm", s));
   EXPECT_EQ(bytesOf(s.BackPath + "/a.bak"), "first");
   // A file that does not exist yet has no backup, and nothing is made for it.
-  EXPECT_FALSE(MakeBackup(home() + "new.htm", s));
+  EXPECT_FALSE(makeBackup(home() + "new.htm", s));
   EXPECT_FALSE(fs::exists(platform::toOsPath(s.BackPath + "/new.bak")));
+  // Nor does one that cannot be read: the last good backup stays.
+  put(s.BackPath + "/mem.bak", "older backup");
+  EXPECT_FALSE(makeBackup("/proc/self/mem", s));
+  EXPECT_EQ(bytesOf(s.BackPath + "/mem.bak"), "older backup");
 }
 
 TEST(DocumentFiles, EncodingAndLineEndsOfASave) {
@@ -123,7 +129,7 @@ TEST(DocumentFiles, EncodingAndLineEndsOfASave) {
       {3, 4, text::kcEUC, true},
   };
   for (const Case& c : cases) {
-    WriteForm f = WriteFormFor(static_cast<std::uint8_t>(c.code), static_cast<std::uint8_t>(c.fileCode));
+    WriteForm f = writeFormFor(static_cast<std::uint8_t>(c.code), static_cast<std::uint8_t>(c.fileCode));
     EXPECT_EQ(f.code, c.to) << c.code << " " << c.fileCode;
     EXPECT_EQ(f.lfOnly, c.lf) << c.code << " " << c.fileCode;
   }
@@ -150,7 +156,7 @@ TEST(DocumentFiles, ReadAndWriteInEachEncoding) {
   };
   for (const Case& c : cases) {
     put(home() + "in.html", c.bytes);
-    DocumentText read = ReadDocumentFile(home() + "in.html", c.kanjiRead);
+    DocumentText read = readDocumentFile(home() + "in.html", c.kanjiRead);
     EXPECT_EQ(read.fileCode, c.fileCode) << c.name;
     EXPECT_EQ(read.text, c.text) << c.name;
   }
@@ -165,8 +171,8 @@ TEST(DocumentFiles, ReadAndWriteInEachEncoding) {
       {0, 0, "<p>\x82\xa0\x83\x41</p>\r\n\x83\x47\r\n"},
   };
   for (const Out& o : outs) {
-    WriteDocumentFile(home() + "out.html", "<p>\x82\xa0\x83\x41</p>\r\n\x83\x47\r\n",
-                      WriteFormFor(o.code, o.fileCode));
+    writeDocumentFile(home() + "out.html", "<p>\x82\xa0\x83\x41</p>\r\n\x83\x47\r\n",
+                      writeFormFor(o.code, o.fileCode));
     EXPECT_EQ(bytesOf(home() + "out.html"), o.bytes) << int(o.code) << " " << int(o.fileCode);
   }
 }
@@ -177,9 +183,9 @@ TEST(DocumentFiles, ShiftJisCrLfFileRoundTripsByteForByte) {
     original += "<li>" + std::to_string(i) + sj(" 項目　ﾃｽﾄ ソース表示") + "</li>\r\n";
   original += "\r\n" + sj("最後の行") + "\r\n";
   put(home() + sj("日本語.html"), original);
-  DocumentText read = ReadDocumentFile(home() + sj("日本語.html"), 0);
+  DocumentText read = readDocumentFile(home() + sj("日本語.html"), 0);
   ASSERT_EQ(read.fileCode, text::kcShiftJIS);
-  WriteDocumentFile(home() + sj("日本語.html"), read.text, WriteFormFor(0, read.fileCode));
+  writeDocumentFile(home() + sj("日本語.html"), read.text, writeFormFor(0, read.fileCode));
   EXPECT_EQ(bytesOf(home() + sj("日本語.html")), original);
 }
 
@@ -187,7 +193,7 @@ TEST(DocumentFiles, SaveKeepsPermissionsAndAFailedWriteKeepsTheOldFile) {
   const std::string path = home() + "keep.html";
   put(path, "old text\r\n");
   ::chmod(platform::toOsPath(path).c_str(), 0640);
-  WriteDocumentFile(path, "new text\r\n", WriteFormFor(1, 1));
+  writeDocumentFile(path, "new text\r\n", writeFormFor(1, 1));
   struct stat st;
   ASSERT_EQ(::stat(platform::toOsPath(path).c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -202,7 +208,7 @@ TEST(DocumentFiles, SaveKeepsPermissionsAndAFailedWriteKeepsTheOldFile) {
   ::setrlimit(RLIMIT_FSIZE, &small);
   bool failed = false;
   try {
-    WriteDocumentFile(path, std::string(100000, 'x'), WriteFormFor(1, 1));
+    writeDocumentFile(path, std::string(100000, 'x'), writeFormFor(1, 1));
   } catch (const platform::Error& e) {
     failed = true;
     EXPECT_NE(std::string(e.what()).find("keep.html"), std::string::npos) << e.what();
@@ -215,7 +221,7 @@ TEST(DocumentFiles, SaveKeepsPermissionsAndAFailedWriteKeepsTheOldFile) {
   for ([[maybe_unused]] auto& e : fs::directory_iterator(platform::toOsPath(home()))) ++files;
   EXPECT_EQ(files, 1) << "no temporary file is left behind";
 
-  EXPECT_THROW(WriteDocumentFile(home() + "no/such/folder.html", "x", WriteFormFor(1, 1)),
+  EXPECT_THROW(writeDocumentFile(home() + "no/such/folder.html", "x", writeFormFor(1, 1)),
                platform::Error);
 }
 
@@ -234,7 +240,7 @@ TEST(DocumentFiles, FilesBeyondTheEditorsLimitAreRefused) {
     put(home() + "big.html", c.bytes);
     if (c.refused) {
       try {
-        ReadDocumentFile(home() + "big.html", 0);
+        readDocumentFile(home() + "big.html", 0);
         ADD_FAILURE() << c.name;
       } catch (const DocumentTooLarge& e) {
         EXPECT_EQ(std::string(e.what()),
@@ -242,10 +248,10 @@ TEST(DocumentFiles, FilesBeyondTheEditorsLimitAreRefused) {
                      "バイトまでです。"));
       }
     } else {
-      EXPECT_EQ(ReadDocumentFile(home() + "big.html", 0).text.size(), kMaxDocumentBytes) << c.name;
+      EXPECT_EQ(readDocumentFile(home() + "big.html", 0).text.size(), kMaxDocumentBytes) << c.name;
     }
   }
-  EXPECT_THROW(ReadDocumentFile(home() + "missing.html", 0), platform::Error);
+  EXPECT_THROW(readDocumentFile(home() + "missing.html", 0), platform::Error);
 }
 
 TEST(DocumentFiles, LongPathNames) {

@@ -22,7 +22,7 @@ TEST(FileHistory, Captions) {
       {1, p37, sj(" &2　index2.html")},
       {2, sj("/ホーム/ユーザー/サイト/文書/日記一覧.html"), sj(" &3　日記一覧.html")},
   };
-  for (const Case& c : cases) EXPECT_EQ(app::HistoryCaption(c.index, c.path), c.caption);
+  for (const Case& c : cases) EXPECT_EQ(app::historyCaption(c.index, c.path), c.caption);
 }
 
 TEST(FileHistory, NewFilesGoOnTopKnownOnesStay) {
@@ -30,10 +30,10 @@ TEST(FileHistory, NewFilesGoOnTopKnownOnesStay) {
   history.Add("/w/a.html");
   history.Add("/w/b.html");
   history.Add(sj("/w/ア.html"));
-  EXPECT_TRUE(app::AddToHistory(history, "/w/c.html"));
-  EXPECT_FALSE(app::AddToHistory(history, "/W/B.HTML"));  // ASCII case does not count
+  EXPECT_TRUE(app::addToHistory(history, "/w/c.html"));
+  EXPECT_FALSE(app::addToHistory(history, "/W/B.HTML"));  // ASCII case does not count
   // The second byte of ア (83 41) is no letter: ヂ (83 61) is another file.
-  EXPECT_TRUE(app::AddToHistory(history, sj("/w/ヂ.html")));
+  EXPECT_TRUE(app::addToHistory(history, sj("/w/ヂ.html")));
   EXPECT_EQ(history.items(), (std::vector<std::string>{sj("/w/ヂ.html"), "/w/c.html",
                                                        "/w/a.html", "/w/b.html",
                                                        sj("/w/ア.html")}));

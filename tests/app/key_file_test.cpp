@@ -9,7 +9,7 @@
 #include "platform/sjis_codec.h"
 
 using app::BehaviourName;
-using app::TKeyFile;
+using app::KeyFileLines;
 using platform::sj;
 
 TEST(KeyFile, BehaviourNames) {
@@ -33,8 +33,8 @@ TEST(KeyFile, BehaviourNames) {
 }
 
 TEST(KeyFile, LookUp) {
-  TKeyFile keys({sj("新規作成=16462"), "no equals sign", sj("開く=16463"), sj("開く=79"),
-                 "PRINT=80", "Empty=", "=5", "Big=70001", "Plus=+116", "Minus=-1"});
+  KeyFileLines keys({sj("新規作成=16462"), "no equals sign", sj("開く=16463"), sj("開く=79"),
+                     "PRINT=80", "Empty=", "=5", "Big=70001", "Plus=+116", "Minus=-1"});
   struct Case {
     const char* name;
     unsigned value;
@@ -44,15 +44,15 @@ TEST(KeyFile, LookUp) {
       {"", 0},             // the line without "=" has the empty name and no value
       {"Big", 70001 & 0xFFFF}, {"Plus", 116}, {"Minus", 0xFFFF},
   };
-  for (const Case& c : cases) EXPECT_EQ(keys.ShortcutOf(sj(c.name)), c.value) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(keys.shortcutOf(sj(c.name)), c.value) << c.name;
 }
 
 TEST(KeyFile, BadValuesAreErrors) {
   for (const char* line : {"X=abc", "X=12a", "X= 12", "X=0x10", "X=+-1", "X=99999999999"}) {
-    TKeyFile keys({"Other=1", line});
-    EXPECT_EQ(keys.ShortcutOf("Other"), 1u);
+    KeyFileLines keys({"Other=1", line});
+    EXPECT_EQ(keys.shortcutOf("Other"), 1u);
     try {
-      keys.ShortcutOf("x");
+      keys.shortcutOf("x");
       ADD_FAILURE() << line;
     } catch (const platform::Error& e) {
       EXPECT_EQ(std::string(e.what()),
@@ -64,11 +64,11 @@ TEST(KeyFile, BadValuesAreErrors) {
 TEST(KeyFile, ReadsLinesOfAFile) {
   std::string folder = platform::toOsPath(platform::programFolder());
   std::ofstream(folder + "Default.key", std::ios::binary) << sj("上書き保存=16467\r\n閉じる=115\n");
-  TKeyFile keys = TKeyFile::Read(folder + "Default.key");
+  KeyFileLines keys = KeyFileLines::read(folder + "Default.key");
   EXPECT_EQ(keys.lines().size(), 2u);
-  EXPECT_EQ(keys.ShortcutOf(sj("上書き保存")), 16467u);
-  EXPECT_EQ(keys.ShortcutOf(sj("閉じる")), 115u);
+  EXPECT_EQ(keys.shortcutOf(sj("上書き保存")), 16467u);
+  EXPECT_EQ(keys.shortcutOf(sj("閉じる")), 115u);
   std::ofstream(folder + "empty.key", std::ios::binary).flush();
-  EXPECT_TRUE(TKeyFile::Read(folder + "empty.key").lines().empty());
-  EXPECT_THROW(TKeyFile::Read(folder + "missing.key"), platform::Error);
+  EXPECT_TRUE(KeyFileLines::read(folder + "empty.key").lines().empty());
+  EXPECT_THROW(KeyFileLines::read(folder + "missing.key"), platform::Error);
 }

@@ -48,7 +48,7 @@ class SettingsStore : public ::testing::Test {
   FakeWindow window;
   std::string home = platform::programFolder();
 
-  void io(const char* mode, const std::string& path = storePath()) {
+  void io(SettingsMode mode, const std::string& path = storePath()) {
     SettingsIO(mode, settings, lists, window, home, path);
   }
   std::optional<std::string> stored(const char* section, const std::string& name) {
@@ -70,7 +70,7 @@ TEST(TwoDigitsNames, PadsAndStopsAt99) {
 }
 
 TEST_F(SettingsStore, FirstStartWritesEveryDefaultInOrderAndCentresTheWindow) {
-  io("Create");
+  io(SettingsMode::Create);
   const std::string expected =
       "[AppInfo]\nVersion=1.13\nTop=234\nleft=285\nHeight=556\nWidth=710\nPropWidth=164\n"
       "TagFile=Quilmar.tag\nKeyFile=Default.key\nNNPath=\nIEPath=\n"
@@ -114,7 +114,7 @@ TEST_F(SettingsStore, FirstStartRoundsEachHalfToEvenOnTheScreenItOpensOn) {
     window.screenX = c.screenX, window.screenY = c.screenY;
     window.screenW = c.screenW, window.screenH = c.screenH;
     window.width = c.width, window.height = c.height;
-    io("Create");
+    io(SettingsMode::Create);
     EXPECT_EQ(window.left, c.left) << c.screenX << " " << c.screenW << " " << c.width;
     EXPECT_EQ(window.top, c.top) << c.screenY << " " << c.screenH << " " << c.height;
     EXPECT_EQ(stored("AppInfo", "left"), std::to_string(c.left));
@@ -126,7 +126,7 @@ TEST_F(SettingsStore, AnotherVersionOnlyChangesVersionAndPlacesTheWindow) {
       "[AppInfo]\nVersion=1.10\nTop=10\nleft=20\nHeight=300\nWidth=400\nPropWidth=99\n"
       "\n[Editor]\nFontSize=14\nOldValue=kept\n\n[History]\nCount=1\nFile00=/x.html\n";
   writeFile(storePath(), before);
-  io("Create");
+  io(SettingsMode::Create);
   std::string after = before;
   after.replace(after.find("1.10"), 4, "1.13");
   EXPECT_EQ(readFile(storePath()), after);
@@ -140,7 +140,7 @@ TEST_F(SettingsStore, AnotherVersionOnlyChangesVersionAndPlacesTheWindow) {
 TEST_F(SettingsStore, PlacementMissingFromTheStoreKeepsTheWindowsOwn) {
   writeFile(storePath(), "[AppInfo]\nVersion=1.13\nleft=abc\nWidth=800\n");
   window.top = 5, window.left = 6, window.height = 7, window.prop = 8;
-  io("Create");
+  io(SettingsMode::Create);
   EXPECT_EQ((std::array{window.top, window.left, window.height, window.width, window.prop}),
             (std::array{5, 6, 7, 800, 8}));
 }
@@ -186,7 +186,7 @@ TEST_F(SettingsStore, ReadingRules) {
     writeFile(storePath(), text);
     settings = Settings{};
     settings.FontSize = settings.HintPause = settings.HistoryMax = 777;  // must be replaced
-    io("Read");
+    io(SettingsMode::Read);
     EXPECT_EQ(c.get(settings), c.expected) << c.name << "=" << (c.text ? c.text : "(absent)");
   }
 }
@@ -194,7 +194,7 @@ TEST_F(SettingsStore, ReadingRules) {
 TEST_F(SettingsStore, StringsTakeEmptyTextButDefaultWhenAbsent) {
   writeFile(storePath(), "[Editor]\nDFormat=\nFontName=IPAGothic\n");
   settings.TagFile = settings.BackPath = "changed";
-  io("Read");
+  io(SettingsMode::Read);
   EXPECT_EQ(settings.DFormat, "");
   EXPECT_EQ(settings.FontName, "IPAGothic");
   EXPECT_EQ(settings.TagFile, "Quilmar.tag");
@@ -205,7 +205,7 @@ TEST_F(SettingsStore, ReadLeavesTheWindowAndTheFileAlone) {
   const std::string text = "[AppInfo]\nVersion=0.9\nTop=1\nleft=2\nHeight=3\nWidth=4\n";
   writeFile(storePath(), text);
   FakeWindow before = window;
-  io("Read");
+  io(SettingsMode::Read);
   EXPECT_EQ(readFile(storePath()), text);
   EXPECT_EQ(window.top, before.top);
   EXPECT_EQ(window.width, before.width);
@@ -226,10 +226,10 @@ TEST_F(SettingsStore, WriteThenReadGivesBackEveryValue) {
   s.HistoryMax = 12;
   settings = s;
   window.top = -5, window.left = 300, window.height = 480, window.width = 640, window.prop = 200;
-  io("Write");
+  io(SettingsMode::Write);
 
   settings = Settings{};
-  io("Read");
+  io(SettingsMode::Read);
   EXPECT_EQ(settings, s);
   const std::pair<const char*, const char*> appInfo[] = {
       {"Top", "-5"}, {"left", "300"}, {"Height", "480"}, {"Width", "640"}, {"PropWidth", "200"}};
@@ -246,7 +246,7 @@ TEST_F(SettingsStore, WriteKeepsWhatItDoesNotOwnAndRebuildsTheLists) {
        "[Tool]\nCount=3\nTitle02=stale\nPath02=stale\n");
   lists.ToolTitles.Add("vi");
   lists.ToolPaths.Add("/usr/bin/vi");
-  io("Write");
+  io(SettingsMode::Write);
   EXPECT_EQ(stored("AppInfo", "Version"), "1.13");
   EXPECT_EQ(stored("URL", "URLList"), "a|b|c");
   EXPECT_EQ(stored("Editor", "OldValue"), "kept");
@@ -261,7 +261,7 @@ TEST_F(SettingsStore, HistoryIsPrunedByMaxEmptinessAndExistence) {
               d = existingFile("d.html"), e = existingFile("e.html");
   settings.HistoryMax = 3;
   for (const auto& f : {a, home + "deleted.html", c, d, e}) lists.HistoryList.Add(f);
-  io("Write");
+  io(SettingsMode::Write);
   EXPECT_EQ(lists.HistoryList.items(), (std::vector<std::string>{a, c, d}));
   EXPECT_EQ(stored("History", "Max"), "3");
   EXPECT_EQ(stored("History", "Count"), "3");
@@ -271,13 +271,13 @@ TEST_F(SettingsStore, HistoryIsPrunedByMaxEmptinessAndExistence) {
   lists.HistoryList.Clear();
   for (const auto& f : {std::string(), a, home + "gone.html", std::string(), c})
     lists.HistoryList.Add(f);
-  io("Write");
+  io(SettingsMode::Write);
   EXPECT_EQ(lists.HistoryList.items(), (std::vector<std::string>{a, c}));
 }
 
 TEST_F(SettingsStore, HistoryReadingKeepsEmptyEntries) {
   writeFile(storePath(), "[History]\nMax=4\nCount=3\nFile00=/a\nFile01=\n");
-  io("Read");
+  io(SettingsMode::Read);
   EXPECT_EQ(settings.HistoryMax, 4);
   EXPECT_EQ(lists.HistoryList.items(), (std::vector<std::string>{"/a", "", ""}));
 }
@@ -289,7 +289,7 @@ TEST_F(SettingsStore, UnpairedToolsAndTemplatesAreSkippedAsPairs) {
        "[Templete]\nCount=4\nName00=a\nPath00=\nName01=b\nPath01=/b.html\n"
        "Path02=/c.html\nName03=d\nPath03=/d.html\n");
   lists.ToolTitles.Add("old");
-  io("Read");
+  io(SettingsMode::Read);
   EXPECT_EQ(lists.ToolTitles.items(), std::vector<std::string>{"vi"});
   EXPECT_EQ(lists.ToolPaths.items(), std::vector<std::string>{"/usr/bin/vi"});
   EXPECT_EQ(lists.TemplateNames.items(), (std::vector<std::string>{"b", "d"}));
@@ -301,28 +301,20 @@ TEST_F(SettingsStore, ListsStopAtAHundredEntriesAndStayPaired) {
     lists.TemplateNames.Add("name" + std::to_string(i));
     lists.TemplatePaths.Add("/path" + std::to_string(i));
   }
-  io("Write");
+  io(SettingsMode::Write);
   EXPECT_EQ(stored("Templete", "Count"), "100");
   EXPECT_EQ(stored("Templete", "Name99"), "name99");
   EXPECT_EQ(stored("Templete", "Path99"), "/path99");
-  io("Read");
+  io(SettingsMode::Read);
   ASSERT_EQ(lists.TemplateNames.Count(), 100);
   ASSERT_EQ(lists.TemplatePaths.Count(), 100);
   EXPECT_EQ(lists.TemplatePaths[99], "/path99");
 
   // An edited Count above the nameable entries reads no entry twice.
   writeFile(storePath(), "[Tool]\nCount=500\nTitle99=last\nPath99=/last\n[History]\nCount=500\n");
-  io("Read");
+  io(SettingsMode::Read);
   EXPECT_EQ(lists.ToolTitles.items(), std::vector<std::string>{"last"});
   EXPECT_EQ(lists.HistoryList.Count(), 100);
-}
-
-TEST_F(SettingsStore, OtherModesDoNothing) {
-  settings.FontSize = 99;
-  io("create");
-  io("");
-  EXPECT_FALSE(std::filesystem::exists(storePath()));
-  EXPECT_EQ(settings.FontSize, 99);
 }
 
 TEST_F(SettingsStore, DamagedStoresFollowTheMissingValueRules) {
@@ -343,7 +335,7 @@ TEST_F(SettingsStore, DamagedStoresFollowTheMissingValueRules) {
     writeFile(storePath(), c.bytes);
     settings = Settings{};
     settings.FontSize = 0, settings.WordWrap = !c.wordWrap;
-    io("Create");
+    io(SettingsMode::Create);
     EXPECT_EQ(settings.FontSize, c.fontSize) << c.what;
     EXPECT_EQ(settings.WordWrap, c.wordWrap) << c.what;
     EXPECT_EQ(stored("AppInfo", "Version"), "1.13") << c.what;
@@ -352,14 +344,15 @@ TEST_F(SettingsStore, DamagedStoresFollowTheMissingValueRules) {
 
 TEST_F(SettingsStore, AStoredValueThatIsNotTextRaises) {
   writeFile(storePath(), "[AppInfo]\nVersion=1.13\n[Editor]\nDFormat=\xff\xfe\n");
-  EXPECT_THROW(io("Read"), platform::Error);
-  EXPECT_THROW(io("Create"), platform::Error);
+  EXPECT_THROW(io(SettingsMode::Read), platform::Error);
+  EXPECT_THROW(io(SettingsMode::Create), platform::Error);
 }
 
 TEST_F(SettingsStore, AnUnreadableStoreRaises) {
   std::filesystem::create_directories(storePath());
   settings.FontSize = 99;
-  for (const char* mode : {"Create", "Read", "Write"}) EXPECT_THROW(io(mode), platform::Error) << mode;
+  for (SettingsMode mode : {SettingsMode::Create, SettingsMode::Read, SettingsMode::Write})
+    EXPECT_THROW(io(mode), platform::Error) << static_cast<int>(mode);
   EXPECT_EQ(settings.FontSize, 99);
 }
 
@@ -367,9 +360,9 @@ TEST_F(SettingsStore, AStoreThatCannotBeWrittenRaisesAfterReading) {
   // Nobody, root included, can create a file in /proc.
   const std::string path = "/proc/quillmark-settings.ini";
   settings.FontSize = 99;
-  EXPECT_THROW(io("Create", path), platform::Error);
+  EXPECT_THROW(io(SettingsMode::Create, path), platform::Error);
   EXPECT_EQ(settings.FontSize, 11);  // the reading was done all the same
   EXPECT_EQ(window.top, 234);
-  EXPECT_THROW(io("Write", path), platform::Error);
-  EXPECT_NO_THROW(io("Read", path));
+  EXPECT_THROW(io(SettingsMode::Write, path), platform::Error);
+  EXPECT_NO_THROW(io(SettingsMode::Read, path));
 }

@@ -19,10 +19,10 @@ TEST(ProgramFiles, MissingOnesAreCreatedAndPresentOnesKept) {
   fs::create_directory(home + "Image");
   std::ofstream(home + "Image" + "/keep") << "x";
 
-  CreateMissingFile(home, "Mine.tag");
-  CreateMissingFile(home, "Default.key");
-  CreateMissingFolder(home, "Image");
-  CreateMissingFolder(home, "Temp");
+  createMissingFile(home, "Mine.tag");
+  createMissingFile(home, "Default.key");
+  createMissingFolder(home, "Image");
+  createMissingFolder(home, "Temp");
 
   EXPECT_EQ(fs::file_size(home + "Mine.tag"), 4u);
   ASSERT_TRUE(fs::is_regular_file(home + "Default.key"));
@@ -35,8 +35,8 @@ TEST(ProgramFiles, SomethingElseInTheirPlaceIsAnError) {
   std::string home = platform::programFolder();
   fs::create_directory(home + "Quilmar.tag");
   std::ofstream(home + "Temp") << "a file, not a folder";
-  EXPECT_THROW(CreateMissingFile(home, "Quilmar.tag"), platform::Error);
-  EXPECT_THROW(CreateMissingFolder(home, "Temp"), platform::Error);
+  EXPECT_THROW(createMissingFile(home, "Quilmar.tag"), platform::Error);
+  EXPECT_THROW(createMissingFolder(home, "Temp"), platform::Error);
 }
 
 }  // namespace

@@ -56,6 +56,7 @@ check "the output is untouched" grep -q "keep me" keep.txt
 "$qmconv" convert --to euc sjis.txt nofolder/out.txt 2> err.txt; rc=$?
 check "an unwritable output fails with 1" [ "$rc" -eq 1 ]
 check "the message names the output" grep -q "nofolder/out.txt" err.txt
+check "and says why" grep -q "nofolder/out.txt: No such file or directory" err.txt
 "$qmconv" detect sjis.txt missing.txt > detect.out 2> err.txt; rc=$?
 check "detect goes on past a missing file and fails with 1" [ "$rc" -eq 1 ]
 check "detect still reports the readable file" grep -q "^sjis.txt" detect.out

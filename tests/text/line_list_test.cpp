@@ -2,28 +2,18 @@
 
 #include <gtest/gtest.h>
 #include <iconv.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "support_files/files.h"
 #include "support_files/line_lists.h"
 
 namespace {
 using text::TLightStrings;
 using qmtest::Lines, qmtest::linesOf, qmtest::listOf;
-using qmtest::readFile, qmtest::writeFile;
 using namespace std::string_literals;
-
-std::string scratch(const std::string& name) { return std::string(std::getenv("QUILLMARK_HOME")) + name; }
 
 std::string utf8ToCp932(const std::string& utf8) {
   iconv_t cd = iconv_open("CP932", "UTF-8");
@@ -69,6 +59,36 @@ TEST(LineList, GetTextEndsEveryLineWithCrLf) {
   EXPECT_EQ(listOf({"a", "", "\x82\xa0"}).GetText(), "a\r\n\r\n\x82\xa0\r\n");
   EXPECT_EQ(listOf({"a", "b"}).JoinLines("\n"), "a\nb\n");
   EXPECT_EQ(listOf({"a", ""}).JoinLines("<br>\r\n"), "a<br>\r\n<br>\r\n");
+}
+
+TEST(LineList, JoinLinesInPiecesHandsOutJoinLinesWithoutBuildingItWhole) {
+  const std::string longLine(20000, 'h');  // longer than any buffer the pieces pass through
+  TLightStrings many;
+  for (int i = 0; i < 1000; ++i) many.Add("0123456789");
+  const struct {
+    TLightStrings list;
+    std::string lineEnd;
+  } cases[] = {
+      {TLightStrings(), "\n"},
+      {listOf({"a", "", "\x82\xa0"}), "\r\n"},
+      {listOf({"a", "b"}), "\n"},
+      {listOf({"a", ""}), "<br>\r\n"},
+      {listOf({"x", longLine, "y"}), "\n"},
+      {many, "\n"},
+      {many, "\r\n"},
+  };
+  for (const auto& c : cases) {
+    std::string joined;
+    c.list.JoinLinesInPieces(c.lineEnd, [&](std::string_view piece) {
+      EXPECT_FALSE(piece.empty());
+      joined += piece;
+    });
+    EXPECT_EQ(joined, c.list.JoinLines(c.lineEnd))
+        << c.list.FCount() << " lines, " << testing::PrintToString(c.lineEnd);
+  }
+  int pieces = 0;
+  many.JoinLinesInPieces("\n", [&](std::string_view) { ++pieces; });
+  EXPECT_GT(pieces, 1) << "a text with other line ends is handed out in parts";
 }
 
 TEST(LineList, GrowsThirtyTwoSlotsAtATime) {
@@ -184,175 +204,41 @@ TEST(LineList, StreamsReadFromAndWriteAtThePosition) {
   EXPECT_EQ(out.Position(), 6u);
 }
 
-struct FileCase {
-  std::string bytes;
-  Lines lines;
-};
-
-TEST(LineList, LoadFromFileSplitsLikeSetTextAndStopsAtCtrlZ) {
-  const std::string edge(8191, 'e');  // puts a CR LF across the 8192-byte reads
-  const std::string huge(20000, 'h');
-  const FileCase cases[] = {
-      {"", {}},
-      {"\r\n", {""}},
-      {"a\r\nb", {"a", "b"}},
-      {"a\nb\n", {"a", "b"}},
-      {"a\rb\r", {"a", "b"}},
-      {"a\n\rb", {"a", "", "b"}},
-      {"x\r\ny\x1az\r\nw", {"x", "y"}},
-      {"\x1a" "abc", {}},
-      {"a\0b\r\n"s, {"a\0b"s}},
-      {edge + "\r\nb", {edge, "b"}},
-      {huge + "\n" + huge, {huge, huge}},
-  };
-  for (const auto& c : cases) {
-    writeFile(scratch("in.txt"), c.bytes);
-    TLightStrings list = listOf({"old"});
-    list.LoadFromFile(scratch("in.txt"));
-    EXPECT_EQ(linesOf(list), c.lines) << testing::PrintToString(c.bytes.substr(0, 40));
-    EXPECT_EQ(list.FCapacity(), list.FCount());
-  }
-}
-
-TEST(LineList, FileErrorsNameTheFileAndTheSystemsReason) {
-  TLightStrings list = listOf({"old"});
-  const std::string missing = scratch("nowhere/missing.html");
-  try {
-    list.LoadFromFile(missing);
-    FAIL() << "no error";
-  } catch (const text::IoError& e) {
-    EXPECT_EQ(e.path(), missing);
-    EXPECT_EQ(e.errorCode(), ENOENT);
-    EXPECT_EQ(e.osText(), std::strerror(ENOENT));
-    EXPECT_NE(std::string(e.what()).find(missing), std::string::npos);
-    EXPECT_NE(std::string(e.what()).find(std::strerror(ENOENT)), std::string::npos);
-    EXPECT_FALSE(e.writing());
-  }
-  EXPECT_EQ(list.FCount(), 0);
-
-  EXPECT_THROW(list.LoadFromFile(scratch("")), text::IoError) << "a folder is no text file";
-  try {
-    listOf({"a"}).SaveToFile(missing);
-    FAIL() << "no error";
-  } catch (const text::IoError& e) {
-    EXPECT_EQ(e.path(), missing);
-    EXPECT_TRUE(e.writing());
-  }
-}
-
-TEST(LineList, SaveToFileWritesEveryLineWithItsEndAndReplacesTheFileWhole) {
-  const std::string path = scratch("out.html");
-  writeFile(path, "an older and much longer text");
-  ::chmod(path.c_str(), 0640);
-  listOf({"a", "", "\x82\xa0"}).SaveToFile(path);
-  EXPECT_EQ(readFile(path), "a\r\n\r\n\x82\xa0\r\n");
-  struct stat st;
-  ASSERT_EQ(::stat(path.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0640u) << "the file keeps its permissions";
-
-  listOf({"a", "b"}).SaveToFile(path, "\n");
-  EXPECT_EQ(readFile(path), "a\nb\n");
-  TLightStrings().SaveToFile(path);
-  EXPECT_EQ(readFile(path), "");
-
-  // Through a link, the file it names is replaced and the link stays.
-  const std::string link = scratch("link.html");
-  ASSERT_EQ(::symlink(path.c_str(), link.c_str()), 0);
-  listOf({"via link"}).SaveToFile(link);
-  EXPECT_EQ(readFile(path), "via link\r\n");
-  ASSERT_EQ(::lstat(link.c_str(), &st), 0);
-  EXPECT_TRUE(S_ISLNK(st.st_mode));
-
-  // Read back: what was written is what is read.
-  TLightStrings back;
-  back.LoadFromFile(path);
-  EXPECT_EQ(linesOf(back), (Lines{"via link"}));
-}
-
-// Saves in a child process as an ordinary user, since root may write any file; gives
-// 0 when the save took place, else the error code.
-int saveAsOrdinaryUser(const TLightStrings& list, const std::string& path) {
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(254);
-    try {
-      list.SaveToFile(path);
-      ::_exit(0);
-    } catch (const text::IoError& e) {
-      ::_exit(e.writing() ? e.errorCode() : 253);
-    } catch (...) {
-      ::_exit(255);
-    }
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 252;
-}
-
-TEST(LineList, SaveToFileKeepsTheRightsOfTheFileItWrites) {
-  // In a folder open to all, a new file could always be put in the old one's place.
-  std::string folder = (std::filesystem::temp_directory_path() / "qmrights.XXXXXX").string();
-  ASSERT_NE(::mkdtemp(folder.data()), nullptr);
-  ::chmod(folder.c_str(), 0777);
+TEST(LineList, LoadFromPiecesJoinsLinesAcrossPiecesAndStopsReadingAtCtrlZ) {
   const struct {
-    const char* what;
-    mode_t mode;
-    int error;
-    const char* after;
+    std::vector<std::string> pieces;
+    Lines lines;
+    std::size_t piecesRead;
   } cases[] = {
-      {"a read-only file is refused", 0444, EACCES, "old\r\n"},
-      {"another's file that all may write is written and stays his", 0666, 0, "new\r\n"},
+      {{"a\r", "\nb"}, {"a", "b"}, 2},  // one CR LF in two pieces
+      {{"a\r", "\rb"}, {"a", "", "b"}, 2},
+      {{"a", "b\n", "c"}, {"ab", "c"}, 3},
+      {{"x\r\n\x1a", "never"}, {"x"}, 1},
   };
   for (const auto& c : cases) {
-    const std::string path = folder + "/doc.html";
-    writeFile(path, "old\r\n");
-    ::chmod(path.c_str(), c.mode);
-    struct stat before, after;
-    ASSERT_EQ(::stat(path.c_str(), &before), 0);
-    EXPECT_EQ(saveAsOrdinaryUser(listOf({"new"}), path), c.error) << c.what;
-    EXPECT_EQ(readFile(path), c.after) << c.what;
-    ASSERT_EQ(::stat(path.c_str(), &after), 0);
-    EXPECT_EQ(after.st_uid, before.st_uid) << c.what;
-    EXPECT_EQ(after.st_mode, before.st_mode) << c.what;
-    std::size_t files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) files += !entry.is_directory();
-    EXPECT_EQ(files, 1u) << c.what << ": no temporary file is left";
-    ::unlink(path.c_str());
+    std::size_t next = 0;
+    TLightStrings list = listOf({"old"});
+    list.LoadFromPieces(0, [&](char* buffer, std::size_t room) -> std::size_t {
+      if (next == c.pieces.size()) return 0;
+      const std::string& piece = c.pieces[next++];
+      EXPECT_LE(piece.size(), room);
+      piece.copy(buffer, room);
+      return piece.size();
+    });
+    EXPECT_EQ(linesOf(list), c.lines) << testing::PrintToString(c.pieces);
+    EXPECT_EQ(next, c.piecesRead) << testing::PrintToString(c.pieces);
   }
-  std::filesystem::remove_all(folder);
 }
 
-TEST(LineList, SaveToFileWritesIntoWhatItCannotReplace) {
-  // A pipe stays a pipe and receives the text (so does a device: putting a file in
-  // its place would destroy it).
-  const std::string fifo = scratch("pipe");
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-  ASSERT_GE(reader, 0);
-  listOf({"a", "\x82\xa0"}).SaveToFile(fifo, "\n");
-  char got[16] = {};
-  EXPECT_EQ(::read(reader, got, sizeof got), 5);
-  EXPECT_EQ(std::string(got), "a\n\x82\xa0\n");
-  ::close(reader);
-  struct stat st;
-  ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
-  EXPECT_TRUE(S_ISFIFO(st.st_mode));
-
-  // A file with a second name changes under both.
-  const std::string first = scratch("first.html"), second = scratch("second.html");
-  writeFile(first, "old");
-  ASSERT_EQ(::link(first.c_str(), second.c_str()), 0);
-  listOf({"new"}).SaveToFile(second);
-  EXPECT_EQ(readFile(first), "new\r\n");
-
-  // A name that leaves no room for a temporary one beside it is still saved.
-  const std::string longName = scratch(std::string(250, 'n') + ".html");
-  writeFile(longName, "old");
-  listOf({"new"}).SaveToFile(longName);
-  EXPECT_EQ(readFile(longName), "new\r\n");
-
-  // A folder is no file to write.
-  EXPECT_THROW(listOf({"x"}).SaveToFile(scratch("")), text::IoError);
+TEST(LineList, AFailedReadKeepsTheLinesEndedBeforeIt) {
+  auto readOnceThenFail = [calls = 0](char* buffer, std::size_t) mutable -> std::size_t {
+    if (calls++ > 0) throw std::runtime_error("read failed");
+    return std::string_view("done\r\nhal").copy(buffer, 9);
+  };
+  TLightStrings list;
+  EXPECT_THROW(list.LoadFromPieces(0, readOnceThenFail), std::runtime_error);
+  list.Add("z");
+  EXPECT_EQ(linesOf(list), (Lines{"done", "z"})) << "the unfinished line is dropped";
 }
 
 TEST(LineList, CopiesAreIndependent) {

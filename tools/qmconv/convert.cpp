@@ -4,6 +4,8 @@
 #include <string>
 
 #include "command.h"
+#include "platform/atomic_file.h"
+#include "platform/read_file.h"
 #include "text/kanji_code.h"
 #include "text/line_list.h"
 
@@ -57,14 +59,14 @@ int convertCommand(const Args& args) {
   const std::string& out = files[1];
 
   text::TLightStrings list;
-  list.LoadFromFile(in);  // IoError, like SaveToFile below: main says which file and why
+  platform::LoadFromFile(list, in);  // throws as the save below does: main says which file and why
   text::ConvertToShiftJIS(list, from);
   // Saving: the editor splits its whole text into lines again before converting it.
   text::TLightStrings lines;
   lines.SetText(list.GetText());
   list.Clear();
   text::ConvertKanjiCode(lines, text::kcShiftJIS, to);
-  lines.SaveToFile(out, to == text::kcShiftJIS ? "\r\n" : "\n");
+  platform::SaveToFile(lines, out, to == text::kcShiftJIS ? "\r\n" : "\n");
   return kOk;
 }
 

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "command.h"
+#include "platform/read_file.h"
 #include "text/kanji_code.h"
 #include "text/line_list.h"
 
@@ -28,10 +29,10 @@ int detectCommand(const Args& args) {
   for (const std::string& file : files) {
     try {
       text::TLightStrings list;
-      list.LoadFromFile(file);
+      platform::LoadFromFile(list, file);
       text::KanjiCode code = text::DetectKanjiCode(list);
       std::printf("%s\t%s\n", file.c_str(), text::KanjiCodeName(code));
-    } catch (const text::IoError& e) {
+    } catch (const platform::ReadError& e) {
       complain(describe(e));
       status = kFailed;
     }

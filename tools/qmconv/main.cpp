@@ -66,7 +66,7 @@ std::string Options::value() {
 void complain(const std::string& message) { std::fprintf(stderr, "qmconv: %s\n", message.c_str()); }
 
 std::string describe(const std::exception& e) {
-  if (auto* io = dynamic_cast<const text::IoError*>(&e)) return io->path() + ": " + io->osText();
+  if (auto* f = dynamic_cast<const platform::FileError*>(&e)) return f->path() + ": " + f->osText();
   if (dynamic_cast<const platform::Error*>(&e) || dynamic_cast<const text::IndexError*>(&e))
     return platform::sjisToUtf8(e.what());  // the program's own messages are Shift_JIS
   return e.what();

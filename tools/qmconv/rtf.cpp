@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "command.h"
 #include "editor/html_coloring.h"
+#include "platform/read_file.h"
 #include "platform/sjis_codec.h"
 #include "text/kanji_code.h"
 #include "text/line_list.h"
@@ -106,7 +107,7 @@ int rtfCommand(const Args& args) {
   if (files.size() != 1) throw UsageError("rtf: needs exactly one FILE");
 
   text::TLightStrings list;
-  list.LoadFromFile(files[0]);
+  platform::LoadFromFile(list, files[0]);
   text::DetectKanjiCode(list);
   const std::string rtf = editor::ColoredRtf(list.GetText(), fields);
   std::fwrite(rtf.data(), 1, rtf.size(), stdout);

@@ -8,14 +8,14 @@
 
 namespace app {
 
-void TPanel::resizeEvent(QResizeEvent* e) {
+void Panel::resizeEvent(QResizeEvent* e) {
   QFrame::resizeEvent(e);
-  emit Resize();
+  emit resized();
 }
 
-TBevel::TBevel(Shape shape, QWidget* parent) : QWidget(parent), shape_(shape) {}
+Bevel::Bevel(Shape shape, QWidget* parent) : QWidget(parent), shape_(shape) {}
 
-void TBevel::paintEvent(QPaintEvent*) {
+void Bevel::paintEvent(QPaintEvent*) {
   QPainter p(this);
   int y = shape_ == Shape::TopLine ? 0 : height() - 2;
   p.setPen(palette().color(QPalette::Dark));
@@ -24,36 +24,36 @@ void TBevel::paintEvent(QPaintEvent*) {
   p.drawLine(0, y + 1, width() - 1, y + 1);
 }
 
-TTabBar::TTabBar(TPageControl* owner) : QTabBar(owner), owner_(owner) {}
+TabBar::TabBar(PageControl* owner) : QTabBar(owner), owner_(owner) {}
 
-QSize TTabBar::tabSizeHint(int index) const {
+QSize TabBar::tabSizeHint(int index) const {
   QSize s = QTabBar::tabSizeHint(index);
   if (tabHeight > 0) s.setHeight(tabHeight);
   return s;
 }
 
-QSize TTabBar::minimumTabSizeHint(int index) const {
+QSize TabBar::minimumTabSizeHint(int index) const {
   QSize s = QTabBar::minimumTabSizeHint(index);
   if (tabHeight > 0) s.setHeight(tabHeight);
   return s;
 }
 
-void TTabBar::mousePressEvent(QMouseEvent* e) {
+void TabBar::mousePressEvent(QMouseEvent* e) {
   owner_->byUser([&] { QTabBar::mousePressEvent(e); });
 }
 
-void TTabBar::wheelEvent(QWheelEvent* e) {
+void TabBar::wheelEvent(QWheelEvent* e) {
   owner_->byUser([&] { QTabBar::wheelEvent(e); });
 }
 
-TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent), bar_(new TTabBar(this)) {
+PageControl::PageControl(QWidget* parent) : QTabWidget(parent), bar_(new TabBar(this)) {
   setTabBar(bar_);
   connect(this, &QTabWidget::currentChanged, this, [this](int) {
-    if (userChanging_) emit Change();
+    if (userChanging_) emit pageChosen();
   });
 }
 
-void TPageControl::setTabHeight(int pixels) {
+void PageControl::setTabHeight(int pixels) {
   bar_->tabHeight = pixels;
   // The bar caches its tab sizes; changing the font makes it measure them again.
   bar_->setFont(bar_->font());
@@ -61,46 +61,46 @@ void TPageControl::setTabHeight(int pixels) {
   updateGeometry();
 }
 
-void TPageControl::keyPressEvent(QKeyEvent* e) {
+void PageControl::keyPressEvent(QKeyEvent* e) {
   byUser([&] { QTabWidget::keyPressEvent(e); });
 }
 
-TAligner::TAligner(QWidget* container) : QObject(container), container_(container) {
+Aligner::Aligner(QWidget* container) : QObject(container), container_(container) {
   container->installEventFilter(this);
 }
 
-void TAligner::add(QWidget* control, TAlign align) {
+void Aligner::add(QWidget* control, Align align) {
   controls_.emplace_back(control, align);
-  if (align != TAlign::alNone) control->installEventFilter(this);
+  if (align != Align::NotAligned) control->installEventFilter(this);
   realign();
 }
 
-void TAligner::realign() {
+void Aligner::realign() {
   if (aligning_) return;
   aligning_ = true;
-  std::vector<TAlignedControl> items;
+  std::vector<AlignedControl> items;
   std::vector<QWidget*> widgets;
   for (auto& [w, align] : controls_) {
-    if (!w || w->isHidden() || align == TAlign::alNone) continue;
+    if (!w || w->isHidden() || align == Align::NotAligned) continue;
     QRect g = w->geometry();
     // A control that knows the height it needs at a width (the menu bar, which wraps)
     // gets that height along the top or bottom edge.
-    if (align == TAlign::alTop || align == TAlign::alBottom) {
+    if (align == Align::Top || align == Align::Bottom) {
       int h = w->heightForWidth(container_->width());
       if (h > 0) g.setHeight(h);
     }
     items.push_back({align, {g.x(), g.y(), g.width(), g.height()}});
     widgets.push_back(w);
   }
-  AlignControls({0, 0, container_->width(), container_->height()}, items);
+  alignControls({0, 0, container_->width(), container_->height()}, items);
   for (std::size_t i = 0; i < items.size(); ++i) {
-    const TRect& b = items[i].bounds;
+    const Rect& b = items[i].bounds;
     widgets[i]->setGeometry(b.left, b.top, b.width, b.height);
   }
   aligning_ = false;
 }
 
-bool TAligner::eventFilter(QObject* watched, QEvent* event) {
+bool Aligner::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::Resize:
     case QEvent::Show:

@@ -14,23 +14,23 @@
 namespace app {
 
 // A panel that reports each change of its size.
-class TPanel : public QFrame {
+class Panel : public QFrame {
   Q_OBJECT
  public:
   using QFrame::QFrame;
 
  signals:
-  void Resize();
+  void resized();
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
 };
 
 // A line along the top or the bottom edge, drawn sunken as a frame line.
-class TBevel : public QWidget {
+class Bevel : public QWidget {
  public:
   enum class Shape { TopLine, BottomLine };
-  TBevel(Shape shape, QWidget* parent);
+  Bevel(Shape shape, QWidget* parent);
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -39,11 +39,11 @@ class TBevel : public QWidget {
   Shape shape_;
 };
 
-class TPageControl;
+class PageControl;
 
-class TTabBar : public QTabBar {
+class TabBar : public QTabBar {
  public:
-  explicit TTabBar(TPageControl* owner);
+  explicit TabBar(PageControl* owner);
   int tabHeight = 0;  // 0: the style's height
 
  protected:
@@ -53,26 +53,26 @@ class TTabBar : public QTabBar {
   void wheelEvent(QWheelEvent* e) override;
 
  private:
-  TPageControl* owner_;
+  PageControl* owner_;
 };
 
-class TPageControl : public QTabWidget {
+class PageControl : public QTabWidget {
   Q_OBJECT
  public:
-  explicit TPageControl(QWidget* parent);
+  explicit PageControl(QWidget* parent);
   void setTabHeight(int pixels);
   int tabHeight() const { return bar_->tabHeight; }
 
  signals:
   // The user chose another page (mouse, wheel or keyboard); changes made by the program
   // (adding, removing or activating pages) are not reported.
-  void Change();
+  void pageChosen();
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
-  friend class TTabBar;
+  friend class TabBar;
   template <class F>
   void byUser(F&& f) {
     bool was = userChanging_;
@@ -80,16 +80,16 @@ class TPageControl : public QTabWidget {
     f();
     userChanging_ = was;
   }
-  TTabBar* bar_;
+  TabBar* bar_;
   bool userChanging_ = false;
 };
 
 // Keeps the aligned children of a container arranged: when the container changes size,
 // and when an aligned child changes its own size (a panel whose edge is dragged).
-class TAligner : public QObject {
+class Aligner : public QObject {
  public:
-  explicit TAligner(QWidget* container);
-  void add(QWidget* control, TAlign align);
+  explicit Aligner(QWidget* container);
+  void add(QWidget* control, Align align);
   void realign();
 
  protected:
@@ -97,7 +97,7 @@ class TAligner : public QObject {
 
  private:
   QWidget* container_;
-  std::vector<std::pair<QPointer<QWidget>, TAlign>> controls_;
+  std::vector<std::pair<QPointer<QWidget>, Align>> controls_;
   bool aligning_ = false;
 };
 

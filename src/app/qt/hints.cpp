@@ -56,12 +56,12 @@ void install() {
 
 }  // namespace
 
-void SetApplicationHints(int pause, int hide) {
+void setApplicationHints(int pause, int hide) {
   state = {pause != 0 && hide != 0, pause, hide};
   install();
   if (!state.on) QToolTip::hideText();
 }
 
-ApplicationHintState ApplicationHints() { return state; }
+ApplicationHintState applicationHints() { return state; }
 
 }  // namespace app

@@ -4,12 +4,12 @@
 namespace app {
 
 // pause and hide in milliseconds; when either is 0, hints are switched off.
-void SetApplicationHints(int pause, int hide);
+void setApplicationHints(int pause, int hide);
 
 struct ApplicationHintState {
   bool on;
   int pause, hide;
 };
-ApplicationHintState ApplicationHints();
+ApplicationHintState applicationHints();
 
 }  // namespace app

@@ -12,9 +12,8 @@
 
 #include "app/file_history.h"
 #include "app/key_file.h"
-#include "app/qt/html_control.h"
+#include "app/qt/main_window.h"
 #include "platform/paths.h"
-#include "platform/qt/error_report.h"
 #include "platform/qt/help.h"
 #include "platform/qt/sjis_qt.h"
 #include "platform/shortcut_keys.h"
@@ -22,8 +21,6 @@
 #include "support/qt/message_box.h"
 
 namespace app {
-
-using editor::THtmlREdit;
 
 namespace {
 
@@ -53,10 +50,6 @@ std::vector<QAction*> mainMenuItems(QMenuBar* bar) {
   return items;
 }
 
-bool handledBy(QObject* control, const char* handler) {
-  return control->property("OnClick").toByteArray() == handler;
-}
-
 // The menu whose item `item` is, as its opening would see it: the submenu or top menu.
 QMenu* parentMenuOf(QAction* item, QMenuBar* bar) {
   for (QAction* top : bar->actions()) {
@@ -73,8 +66,9 @@ QMenu* parentMenuOf(QAction* item, QMenuBar* bar) {
 }  // namespace
 
 // A shortcut reaches its command as if its menus had been opened on the way: the
-// opening handlers of the menus above the item run first, so that the item is enabled
-// as the documents now allow before the shortcut is matched.
+// opening handlers of the menus above the item run first (the ones bound to their
+// opening), so that the item is enabled as the documents now allow before the shortcut
+// is matched.
 class ShortcutRefresher : public QObject {
  public:
   explicit ShortcutRefresher(THTMLMainForm* form) : QObject(form), form_(form) {}
@@ -94,8 +88,7 @@ class ShortcutRefresher : public QObject {
       for (QMenu* m = parentMenuOf(item, form_->MainMenu1); m;
            m = parentMenuOf(m->menuAction(), form_->MainMenu1))
         chain.insert(chain.begin(), m);
-      for (QMenu* m : chain)
-        if (handledBy(m, "File1Click")) platform::guarded([&] { form_->File1Click(m); });
+      for (QMenu* m : chain) emit m->aboutToShow();
       break;
     }
     return false;
@@ -107,12 +100,14 @@ class ShortcutRefresher : public QObject {
 
 // ---- Building ----------------------------------------------------------------------
 
-void THTMLMainForm::RebuildMenu(const std::string& kind) {
-  if (kind == "Tool") rebuildToolMenu();
-  else if (kind == "Templete") rebuildTemplateMenu();
-  else if (kind == "History") rebuildHistoryMenu();
-  else if (kind == "Tags") rebuildTagMenus();
-  else if (kind == "ShortCut") rebuildShortcuts();
+void THTMLMainForm::RebuildMenu(MenuKind kind) {
+  switch (kind) {
+    case MenuKind::Tags: rebuildTagMenus(); break;
+    case MenuKind::Tool: rebuildToolMenu(); break;
+    case MenuKind::Templete: rebuildTemplateMenu(); break;
+    case MenuKind::ShortCut: rebuildShortcuts(); break;
+    case MenuKind::History: rebuildHistoryMenu(); break;
+  }
 }
 
 namespace {
@@ -124,14 +119,14 @@ void addListItems(THTMLMainForm& form, QMenu* menu, const StringList& names,
     auto* item = new QAction(platform::toQString(names[i]), menu);
     item->setObjectName(prefix + QString::number(i));
     item->setProperty(kTag, i);
-    form.bindClick(item, "ToolItemClick");
+    form.bindClick(item, QM_CLICK(ToolItemClick));
     menu->insertAction(menu->actions().value(0), item);
   }
 }
 }  // namespace
 
 void THTMLMainForm::rebuildToolMenu() {
-  const StringList& titles = Program.lists.ToolTitles;
+  const StringList& titles = program.lists.ToolTitles;
   ToolBarMItem->setVisible(titles.Count() > 0);
   while (!ToolsMenu->actions().isEmpty() && ToolsMenu->actions().front() != ToolBarMItem)
     discard(ToolsMenu, ToolsMenu->actions().front());
@@ -139,34 +134,31 @@ void THTMLMainForm::rebuildToolMenu() {
 }
 
 void THTMLMainForm::rebuildTemplateMenu() {
-  const StringList& names = Program.lists.TemplateNames;
+  const StringList& names = program.lists.TemplateNames;
   while (!TempMItem->actions().isEmpty()) discard(TempMItem, TempMItem->actions().front());
   addListItems(*this, TempMItem, names, QStringLiteral("TemplateItem"));
 }
 
 void THTMLMainForm::rebuildHistoryMenu() {
-  const StringList& history = Program.lists.HistoryList;
+  const StringList& history = program.lists.HistoryList;
   QList<QAction*> items = File1->actions();
   for (qsizetype p = items.indexOf(HistStartMBar) + 1; p < items.size() && items[p] != HistEndMBar; ++p)
     discard(File1, items[p]);
   HistStartMBar->setVisible(history.Count() > 0);
   for (int i = 0; i < history.Count(); ++i) {
-    auto* item = new QAction(platform::toQString(HistoryCaption(i, history[i])), File1);
+    auto* item = new QAction(platform::toQString(historyCaption(i, history[i])), File1);
     item->setObjectName(QStringLiteral("HistItem%1").arg(i));
     item->setProperty(kTag, i);
-    bindClick(item, "HistItemClick");
+    bindClick(item, QM_CLICK(HistItemClick));
     File1->insertAction(HistEndMBar, item);
   }
 }
-
-// The live tag set's page count; its pages bring their submenus with them.
-int THTMLMainForm::TagPageCount() const { return 0; }
 
 void THTMLMainForm::rebuildTagMenus() {
   while (!TagMenuItem->actions().isEmpty() && TagMenuItem->actions().front() != TagBarMItem)
     discard(TagMenuItem, TagMenuItem->actions().front());
   while (!PopTagsMItem->actions().isEmpty()) discard(PopTagsMItem, PopTagsMItem->actions().front());
-  TagBarMItem->setVisible(TagPageCount() > 0);
+  TagBarMItem->setVisible(tagPageCount() > 0);
 }
 
 void THTMLMainForm::rebuildShortcuts() {
@@ -174,17 +166,17 @@ void THTMLMainForm::rebuildShortcuts() {
     shortcutRefresher_ = new ShortcutRefresher(this);
     qApp->installEventFilter(shortcutRefresher_);
   }
-  TKeyFile keys =
-      TKeyFile::Read(platform::toOsPath(Program.ProgramFolder + settings().KeyFile));
+  KeyFileLines keys =
+      KeyFileLines::read(platform::toOsPath(program.programFolder + settings().KeyFile));
   // A bad value ends the rebuild there; the items before it keep their new shortcuts.
   for (QAction* item : mainMenuItems(MainMenu1)) ApplyMenuShortCut(item, keys);
 }
 
-void THTMLMainForm::ApplyMenuShortCut(QAction* item, const TKeyFile& list) {
+void THTMLMainForm::ApplyMenuShortCut(QAction* item, const KeyFileLines& list) {
   // A separator is captioned "-" by the key file's rules; Qt gives it no text.
   std::string name =
       BehaviourName(item->isSeparator() ? std::string("-") : platform::fromQString(item->text()));
-  int combination = platform::qtKeyCombinationFromShortcut(list.ShortcutOf(name));
+  int combination = platform::qtKeyCombinationFromShortcut(list.shortcutOf(name));
   item->setShortcut(combination ? QKeySequence(QKeyCombination::fromCombined(combination))
                                 : QKeySequence());
 }
@@ -193,30 +185,19 @@ void THTMLMainForm::ApplyMenuShortCut(QAction* item, const TKeyFile& list) {
 
 void THTMLMainForm::HistItemClick(QObject* Sender) {
   int index = Sender->property(kTag).toInt();
-  if (index < 0 || index >= Program.lists.HistoryList.Count()) return;
-  std::string f = Program.lists.HistoryList[index];
+  if (index < 0 || index >= program.lists.HistoryList.Count()) return;
+  std::string f = program.lists.HistoryList[index];
   if (!platform::fileExists(f)) {
     support::MessageBoxOver(this, platform::sj("\r\n指定したファイルが存在しません"),
                             support::mtWarning, support::mbOK);
-    writeSettings();
-    RebuildMenu("History");
+    historyChanged();  // the settings drop the missing file
     return;
   }
-  for (THtmlREdit* e : Program.DocumentList) {
-    if (!sameTextIgnoringCase(e->FileName, f)) continue;
-    if (support::MessageBoxOver(
-            this,
-            "\r\n" + platform::fileNamePart(f) +
-                platform::sj("はすでに開かれています。構わずに開きますか？"),
-            support::mtConfirmation, support::mbYesNo) == platform::AnswerNo)
-      return;
-    break;
-  }
-  openDocument(f, f);
+  documents_->openFile(f);
 }
 
 void THTMLMainForm::File1Click(QObject* Sender) {
-  const bool d = !Program.DocumentList.isEmpty();
+  const bool d = !documents_->DocumentList.isEmpty();
   auto copy = [](QAction* item, QToolButton* button) { item->setEnabled(button->isEnabled()); };
   auto when = [](bool on, std::initializer_list<QAction*> items) {
     for (QAction* item : items) item->setEnabled(on);
@@ -271,10 +252,7 @@ void THTMLMainForm::File1Click(QObject* Sender) {
 void THTMLMainForm::WordWrapMenuClick(QObject*) {
   WordWrapMenu->setChecked(!WordWrapMenu->isChecked());
   settings().WordWrap = WordWrapMenu->isChecked();
-  bool notify = Program.ChangeNotify;
-  Program.ChangeNotify = false;
-  for (THtmlREdit* editor : Program.DocumentList) editor->setWordWrap(settings().WordWrap);
-  Program.ChangeNotify = notify;
+  documents_->setWordWrap(settings().WordWrap);
   writeSettings();
 }
 
@@ -282,11 +260,11 @@ void THTMLMainForm::FeelHelpClick(QObject* Sender) {
   if (Sender == FeelHelp) {
     QWidget* header = findChild<QWidget*>(QStringLiteral("TagNamePanel"));
     long topic = header ? header->property("HelpContext").toInt() : 0;
-    platform::showHelp(Program.HelpFile, platform::HelpContext, topic);
+    platform::showHelp(program.helpFile, platform::HelpContext, topic);
   } else if (Sender == ContentsHelp) {
-    platform::showHelp(Program.HelpFile, platform::HelpFinder, 1);
+    platform::showHelp(program.helpFile, platform::HelpFinder, 1);
   } else if (Sender == TopicHelp) {
-    platform::showHelp(Program.HelpFile, platform::HelpKey, 0);
+    platform::showHelp(program.helpFile, platform::HelpKey, 0);
   }
 }
 

@@ -11,9 +11,9 @@ using namespace app;
 namespace {
 
 TEST(PageControl, ReportsOnlyTheChangesTheUserMakes) {
-  TPageControl pages(nullptr);
+  PageControl pages(nullptr);
   int changes = 0;
-  QObject::connect(&pages, &TPageControl::Change, [&] { ++changes; });
+  QObject::connect(&pages, &PageControl::pageChosen, [&] { ++changes; });
   for (const char* name : {"a", "b", "c"}) pages.addTab(new QWidget, QLatin1String(name));
   pages.setTabHeight(16);
   pages.resize(300, 200);

@@ -15,7 +15,7 @@
 
 #include "app/file_history.h"
 #include "app/qt/controls.h"
-#include "app/qt/html_control.h"
+#include "app/qt/main_window.h"
 #include "platform/paths.h"
 #include "platform/qt/error_report.h"
 #include "platform/qt/help.h"
@@ -67,6 +67,7 @@ class Menus : public ::testing::Test {
   platform::ScopedScriptedModal modal;
   ProgramState program;
   std::unique_ptr<THTMLMainForm> form = std::make_unique<THTMLMainForm>(program);
+  DocumentSet& documents() const { return form->documents(); }
 
   std::string enabled(std::initializer_list<QAction*> items) {
     std::string s;
@@ -88,24 +89,24 @@ TEST_F(Menus, ToolsAndTemplatesAreListedAboveTheirFixedItems) {
   program.lists.ToolTitles.Add("&Grep");
   program.lists.ToolPaths.Add("/usr/bin/a");
   program.lists.ToolPaths.Add("/usr/bin/b");
-  form->RebuildMenu("Tool");
+  form->RebuildMenu(MenuKind::Tool);
   EXPECT_EQ(captions(form->ToolsMenu->actions()),
             (std::vector<std::string>{sj("メモ帳"), "&Grep", "-", sj("外部ﾂｰﾙ編集(&E)...")}));
   EXPECT_EQ(form->ToolsMenu->actions()[1]->property("Tag").toInt(), 1);
   EXPECT_EQ(form->ToolsMenu->actions()[1]->property("OnClick").toByteArray(), "ToolItemClick");
   program.lists.ToolTitles.Delete(0);
-  form->RebuildMenu("Tool");
+  form->RebuildMenu(MenuKind::Tool);
   EXPECT_EQ(captions(form->ToolsMenu->actions()),
             (std::vector<std::string>{"&Grep", "-", sj("外部ﾂｰﾙ編集(&E)...")}));
 
   program.lists.TemplateNames.Add("base");
   program.lists.TemplateNames.Add("frame");
-  form->RebuildMenu("Templete");
-  form->RebuildMenu("Templete");
+  form->RebuildMenu(MenuKind::Templete);
+  form->RebuildMenu(MenuKind::Templete);
   EXPECT_EQ(captions(form->TempMItem->actions()), (std::vector<std::string>{"base", "frame"}));
   EXPECT_EQ(form->TempMItem->actions()[0]->property("Tag").toInt(), 0);
 
-  form->RebuildMenu("Tags");
+  form->RebuildMenu(MenuKind::Tags);
   EXPECT_EQ(form->TagMenuItem->actions().front(), form->TagBarMItem);
   EXPECT_FALSE(form->TagBarMItem->isVisible()) << "no tag pages";
 }
@@ -119,7 +120,7 @@ TEST_F(Menus, TheHistoryIsListedBetweenItsSeparators) {
   for (int i = 0; i < 8; ++i) program.lists.HistoryList.Add("/w/" + std::to_string(i) + ".html");
   program.lists.HistoryList.Add(p36);
   program.lists.HistoryList.Add(p37);
-  form->RebuildMenu("History");
+  form->RebuildMenu(MenuKind::History);
   std::vector<QAction*> items = historyItems(*form);
   ASSERT_EQ(items.size(), 10u);
   EXPECT_TRUE(form->HistStartMBar->isVisible());
@@ -128,7 +129,7 @@ TEST_F(Menus, TheHistoryIsListedBetweenItsSeparators) {
   EXPECT_EQ(platform::fromQString(items[9]->text()), sj("&10　index2.html"));
   EXPECT_EQ(items[9]->property("Tag").toInt(), 9);
   program.lists.HistoryList.Clear();
-  form->RebuildMenu("History");
+  form->RebuildMenu(MenuKind::History);
   EXPECT_TRUE(historyItems(*form).empty());
   EXPECT_FALSE(form->HistStartMBar->isVisible());
 }
@@ -137,7 +138,7 @@ TEST_F(Menus, AHistoryItemOpensItsFileOrDropsItWhenItIsGone) {
   put(home() + "site/a.html", "a");
   program.lists.HistoryList.Add(home() + "site/gone.html");
   program.lists.HistoryList.Add(home() + "site/a.html");
-  form->RebuildMenu("History");
+  form->RebuildMenu(MenuKind::History);
   historyItems(*form)[0]->trigger();
   ASSERT_EQ(modal->messages.size(), 1u);
   EXPECT_EQ(platform::fromQString(modal->messages[0].text), sj("\r\n指定したファイルが存在しません"));
@@ -147,11 +148,11 @@ TEST_F(Menus, AHistoryItemOpensItsFileOrDropsItWhenItIsGone) {
   EXPECT_EQ(form->RichEditPc->count(), 0);
 
   historyItems(*form)[0]->trigger();
-  ASSERT_EQ(program.DocumentList.size(), 1);
-  EXPECT_EQ(program.CurrentEditor->FileName, home() + "site/a.html");
+  ASSERT_EQ(documents().DocumentList.size(), 1);
+  EXPECT_EQ(documents().CurrentEditor->FileName, home() + "site/a.html");
   modal->messageAnswers = {platform::AnswerNo};
   historyItems(*form)[0]->trigger();
-  EXPECT_EQ(program.DocumentList.size(), 1) << "already open, and No";
+  EXPECT_EQ(documents().DocumentList.size(), 1) << "already open, and No";
   EXPECT_EQ(platform::fromQString(modal->messages.back().text),
             sj("\r\na.htmlはすでに開かれています。構わずに開きますか？"));
 }
@@ -159,7 +160,7 @@ TEST_F(Menus, AHistoryItemOpensItsFileOrDropsItWhenItIsGone) {
 TEST_F(Menus, ShortcutsComeFromTheKeyFileByBehaviourName) {
   const std::string keyFile = home() + "Default.key";
   put(keyFile, sj("新規作成=16462\r\n開く=16463\r\n開く=116\r\n閉じる(&C)=115\r\n終了=16465\r\n"));
-  form->RebuildMenu("ShortCut");
+  form->RebuildMenu(MenuKind::ShortCut);
   EXPECT_EQ(form->New1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
   EXPECT_EQ(form->Open1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O)) << "the first line counts";
   EXPECT_TRUE(form->Close1->shortcut().isEmpty()) << "named by its caption, not its behaviour";
@@ -169,7 +170,7 @@ TEST_F(Menus, ShortcutsComeFromTheKeyFileByBehaviourName) {
   // A bad value ends the rebuild there: the items before it are reset or set, the ones
   // after it keep what they had.
   put(keyFile, sj("開く=8276\r\n印刷=abc\r\n"));
-  platform::guarded([&] { form->RebuildMenu("ShortCut"); });
+  platform::guarded([&] { form->RebuildMenu(MenuKind::ShortCut); });
   ASSERT_EQ(modal->messages.size(), 1u);
   EXPECT_EQ(modal->messages[0].icon, platform::MessageIcon::Error);
   EXPECT_EQ(platform::fromQString(modal->messages[0].text), sj("'abc' は有効な整数値ではありません"));
@@ -179,15 +180,15 @@ TEST_F(Menus, ShortcutsComeFromTheKeyFileByBehaviourName) {
   EXPECT_EQ(form->Exit1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
   put(keyFile, "");
-  form->RebuildMenu("ShortCut");
+  form->RebuildMenu(MenuKind::ShortCut);
   EXPECT_TRUE(form->Exit1->shortcut().isEmpty());
 
   // A separator's caption is "-": a line of the empty name is not its.
   put(keyFile, "=117\r\n");
-  form->RebuildMenu("ShortCut");
+  form->RebuildMenu(MenuKind::ShortCut);
   EXPECT_TRUE(form->N1->shortcut().isEmpty());
   put(keyFile, "-=117\r\n");
-  form->RebuildMenu("ShortCut");
+  form->RebuildMenu(MenuKind::ShortCut);
   EXPECT_EQ(form->N1->shortcut(), QKeySequence(Qt::Key_F6));
 }
 
@@ -211,11 +212,11 @@ TEST_F(Menus, OpeningAMenuEnablesWhatTheDocumentsAllow) {
             "1100000");
 
   program.lists.TemplateNames.Add("base");
-  form->RebuildMenu("Templete");
+  form->RebuildMenu(MenuKind::Templete);
   form->New1->trigger();
-  program.CurrentEditor->replaceSelection("abc");
-  program.CurrentEditor->select(0, 1);
-  form->UpdateCutCopy(program.CurrentEditor);
+  documents().CurrentEditor->replaceSelection("abc");
+  documents().CurrentEditor->select(0, 1);
+  form->UpdateCutCopy(documents().CurrentEditor);
   emit form->File1->aboutToShow();
   EXPECT_EQ(enabled({form->New1, form->Open1, form->Close1, form->AllCloseMItem, form->Save1,
                      form->SaveAs1, form->AllSaveMItem, form->TempMItem->menuAction(),
@@ -235,9 +236,9 @@ TEST_F(Menus, TheInspectorsMenuIsForItsRowEditorsOnly) {
   row->setEditable(true);
   form->New1->trigger();
   showActive();
-  program.CurrentEditor->setFocus();
+  documents().CurrentEditor->setFocus();
   QApplication::processEvents();
-  ASSERT_EQ(QApplication::focusWidget(), program.CurrentEditor);
+  ASSERT_EQ(QApplication::focusWidget(), documents().CurrentEditor);
   emit form->PropPMenu->aboutToShow();
   EXPECT_EQ(enabled({form->CutPropPMItem, form->CopyPropPMItem, form->PastePropPMItem,
                      form->SelAll1PropPMItem}),
@@ -253,18 +254,18 @@ TEST_F(Menus, TheInspectorsMenuIsForItsRowEditorsOnly) {
 
 TEST_F(Menus, AShortcutFindsItsItemEnabledAsTheMenuWouldShowIt) {
   put(home() + "Default.key", sj("上書き保存=16467\r\n"));
-  form->RebuildMenu("ShortCut");
+  form->RebuildMenu(MenuKind::ShortCut);
   showActive();
   emit form->File1->aboutToShow();  // with no document: Save is disabled
   ASSERT_FALSE(form->Save1->isEnabled());
   put(home() + "site/a.html", sj("日本\r\n"));
   modal->fileAnswers.push_back({true, {platform::toQString(home() + "site/a.html")}, 1});
   form->Open1->trigger();
-  program.CurrentEditor->replaceSelection(sj("語"));
+  documents().CurrentEditor->replaceSelection(sj("語"));
   ASSERT_TRUE(form->Savebtm->isEnabled());
-  EXPECT_TRUE(qt_sendShortcutOverrideEvent(program.CurrentEditor, 0, Qt::Key_S,
+  EXPECT_TRUE(qt_sendShortcutOverrideEvent(documents().CurrentEditor, 0, Qt::Key_S,
                                            Qt::ControlModifier, QStringLiteral("s"), false, 1));
-  EXPECT_FALSE(program.CurrentEditor->modified()) << "saved";
+  EXPECT_FALSE(documents().CurrentEditor->modified()) << "saved";
 }
 
 TEST_F(Menus, WordWrapSwitchesEveryEditorWithoutMarkingIt) {
@@ -274,7 +275,7 @@ TEST_F(Menus, WordWrapSwitchesEveryEditorWithoutMarkingIt) {
   form->WordWrapMenu->trigger();
   EXPECT_FALSE(form->WordWrapMenu->isChecked());
   EXPECT_FALSE(program.settings.WordWrap);
-  for (auto* e : program.DocumentList) {
+  for (auto* e : documents().DocumentList) {
     EXPECT_FALSE(e->wordWrap());
     EXPECT_FALSE(e->modified());
   }

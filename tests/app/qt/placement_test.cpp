@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/qt/html_control.h"
+#include "app/qt/main_window.h"
 #include "platform/qt/modal.h"
 #include "platform/registry.h"
 

@@ -1,15 +1,18 @@
 #pragma once
 // The main window: the tool bar with its buttons and the tag palette, the inspector
 // panel, the page control of the documents, the main menu and the three popup menus.
-// It is the composition root; its handlers are the program's entry points and are bound
-// to controls by name.
+// It is the composition root: its handlers are the program's entry points, bound to the
+// controls by member pointer, and they hand the work to the subsystem that owns it.
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/document_files.h"
 #include "app/key_file.h"
+#include "app/qt/document_set.h"
 #include "app/qt/program_state.h"
 #include "app/settings.h"
 #include "platform/virtual_keys.h"
@@ -24,42 +27,44 @@ class QToolButton;
 
 namespace app {
 
-class TAligner;
-class TBevel;
-class TPageControl;
-class TPanel;
+class Aligner;
+class Bevel;
+class PageControl;
+class Panel;
 
-// AskSaveChanges' answer for a document that is not modified (nothing was asked).
-inline constexpr int AnswerNone = 0;
+// The menus that RebuildMenu builds from program data.
+enum class MenuKind { Tags, Tool, Templete, ShortCut, History };
 
-class THTMLMainForm : public QWidget, public PlacementHost {
+class THTMLMainForm : public QWidget, public PlacementHost, public DocumentHost {
   Q_OBJECT
  public:
   // `arguments`: the command line after the program name, in the OS encoding. The
   // constructor applies the form's properties and then runs FormCreate.
-  explicit THTMLMainForm(ProgramState& program, std::vector<std::string> arguments = {},
+  explicit THTMLMainForm(ProgramState& state, std::vector<std::string> arguments = {},
                          QWidget* parent = nullptr);
   ~THTMLMainForm() override;
 
-  ProgramState& Program;
-  Settings& settings() { return Program.settings; }
+  ProgramState& program;
+  Settings& settings() { return program.settings; }
+  DocumentSet& documents() { return *documents_; }
 
   // Controls.
   QMenuBar* MainMenu1;
-  TPanel* ControlPanel;
-  TBevel *Bevel1, *Bevel2;
+  Panel* ControlPanel;
+  Bevel *Bevel1, *Bevel2;
   QToolButton *NewFilebtm, *Openbtm, *Savebtm, *Closebtm, *Cutbtm, *Copybtm, *Pastebtm,
       *Undobtn, *Redobtn;
-  TPageControl* TagbtnPg;
+  PageControl* TagbtnPg;
   support::TSplitPanel* ProperPanel;
   QFrame* Panel1;
-  TPageControl* RichEditPc;
+  PageControl* RichEditPc;
   support::TDropAccept* DropAccept1;
 
-  // Menus (a submenu's item is its menuAction()) and menu items.
-  QMenu *File1, *TempMItem, *ChgKCodeMitem, *EditMItem, *ChgCollMenu, *BrowMenu, *TagMenuItem,
-      *ToolsMenu, *SetMItem, *ReadCodeMItem, *WriteCodeMItem, *Help1, *REditPMenu,
-      *PopTagsMItem, *ControlPMenu, *PropPMenu;
+  // Menus (a submenu's item is its menuAction()) and menu items. The menus start null,
+  // so that building them can tell a parent that is not made yet.
+  QMenu *File1{}, *TempMItem{}, *ChgKCodeMitem{}, *EditMItem{}, *ChgCollMenu{}, *BrowMenu{},
+      *TagMenuItem{}, *ToolsMenu{}, *SetMItem{}, *ReadCodeMItem{}, *WriteCodeMItem{}, *Help1{},
+      *REditPMenu{}, *PopTagsMItem{}, *ControlPMenu{}, *PropPMenu{};
   QAction *New1, *Open1, *Close1, *AllCloseMItem, *N1, *Save1, *SaveAs1, *AllSaveMItem, *N18,
       *InsertMItem, *KJISS2, *JISJ3, *EUCE3, *N2, *Print1, *HistStartMBar, *HistEndMBar,
       *Exit1, *UndoMenu, *RedoMenu, *K3, *CutMenu, *CopyMenu, *PasteMenu, *SelectAllMenu, *N4,
@@ -74,11 +79,17 @@ class THTMLMainForm : public QWidget, public PlacementHost {
       *AllCloseCpMItem, *N7, *SaveCpMItem, *SaveAsCpMItem, *AllSaveCpMItem, *CutPropPMItem,
       *CopyPropPMItem, *PastePropPMItem, *SelAll1PropPMItem;
 
-  // Binds a control's click (an action's trigger, a button's click, a menu's opening) to
-  // the handler of that name, run under the error guard with the control as sender. The
-  // name is kept in the control's property "OnClick". Throws std::logic_error for a name
-  // that is no handler.
-  void bindClick(QObject* control, const char* handler);
+  // A click handler and its name (see QM_CLICK).
+  using Handler = void (THTMLMainForm::*)(QObject* Sender);
+  struct Click {
+    Handler handler = nullptr;
+    const char* name = nullptr;
+  };
+  // Binds a control's click (an action's trigger, a button's click, a menu's opening, a
+  // page chosen) to the handler, run under the error guard with the control as sender.
+  // The handler's name labels the control as its property "OnClick", for those who read
+  // the interface from outside. Throws std::logic_error for a control of another kind.
+  void bindClick(QObject* control, Click click);
 
   // The form's own events.
   void FormCreate();
@@ -104,11 +115,12 @@ class THTMLMainForm : public QWidget, public PlacementHost {
   int screenLeft() const override;
   int screenTop() const override;
 
- public slots:
-  // Click handlers; `Sender` is the control that was used.
+ public:
+  // Click handlers; `Sender` is the control that was used. Those whose feature is still
+  // to come are in pending_handlers.cpp.
   void Exit1Click(QObject* Sender);
   void About1Click(QObject* Sender);
-  // Documents and files.
+  // Documents and files: the document set's commands.
   void NewFilebtmClick(QObject* Sender);
   void OpenbtmClick(QObject* Sender);
   void SavebtmClick(QObject* Sender);
@@ -150,35 +162,36 @@ class THTMLMainForm : public QWidget, public PlacementHost {
   void HistItemClick(QObject* Sender);
   void File1Click(QObject* Sender);
 
- public:
-  // Operations that the start-up, showing and closing sequences run at fixed moments;
-  // each does nothing until its subsystem provides it.
-  void CreateInspectorRows();
+  // Operations that the start-up, showing and closing sequences run at fixed moments.
+  void createInspectorRows();
   void ReadTagFile();
   void BuildTagPalette();
-  void RebuildMenu(const std::string& kind);
+  void RebuildMenu(MenuKind kind);
+  // The document set's operations, as the showing and the closing run them.
   virtual editor::THtmlREdit* NewDocument(const std::string& name);
   virtual std::string LongPathName(const std::string& path);
   virtual void LoadDocumentFile(editor::THtmlREdit* editor, const std::string& path,
-                                const std::string& mode);
+                                LoadMode mode);
   // A platform::MessageAnswer (Yes, No, Cancel), or AnswerNone.
   virtual int AskSaveChanges(editor::THtmlREdit* editor);
-  virtual bool SaveDocument(const std::string& mode, int index, const std::string& fileName,
+  virtual bool SaveDocument(SaveMode mode, int index, const std::string& fileName,
                             std::uint8_t kanjiCode);
-  virtual std::string FileNameOf(editor::THtmlREdit* editor);
+  virtual std::string fileNameOf(editor::THtmlREdit* editor);
 
   // The editors' notifications: text changed, selection changed (the inspector's
   // refresh), key down and mouse down.
   void RichEdit1Change(QObject* Sender);
-  void RichEdit1SelectionChange(QObject* Sender);
+  void RichEdit1SelectionChange(QObject* Sender) override;
   void Richedit1OnKeyDown(QObject* Sender, int& Key, platform::ShiftState Shift);
   void Richedit1MouseDown(QObject* Sender);
-  void ClearInspector();
-  // Enables Cut and Copy for a control: a document editor by its selection, an
-  // inspector row editor always; any other control changes nothing.
+  void ClearInspector() override;
   void UpdateCutCopy(QObject* control);
   // Sets a main-menu item's shortcut from the key file's lines.
-  void ApplyMenuShortCut(QAction* item, const TKeyFile& list);
+  void ApplyMenuShortCut(QAction* item, const KeyFileLines& list);
+
+  // DocumentHost.
+  void connectEditor(editor::THtmlREdit* editor) override;
+  void historyChanged() override;
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -191,35 +204,26 @@ class THTMLMainForm : public QWidget, public PlacementHost {
   void createSpeedButtons();
   void createMenus();
   void attachPopup(QWidget* control, QMenu* menu);
-
-  // Documents (documents.cpp).
   void writeSettings();
-  // The Open command after its dialog: the already-open question, then a new document
-  // with the file read into it. Nothing is made for a file too large to hold.
-  void openDocument(const std::string& name, const std::string& file);
-  // True, with the message shown, for a file whose text the editor cannot hold; throws
-  // platform::Error for one that cannot be read. A missing file passes.
-  bool refusedAsTooLarge(const std::string& file);
-  // Shows the file dialog; false when cancelled or the name cannot be held.
-  bool askFileName(bool save, const std::string& preset, int filterIndex, std::string& chosen);
-  // The open dialog shows the filter the user chose in it last.
-  int openFilterIndex_ = 1;
-  void destroyDocumentSheet(int index);
-  void setTabCaption(int index, const std::string& fileName);
-  void afterLastDocumentClosed();
+
   // Menus (menus.cpp).
   void rebuildToolMenu();
   void rebuildTemplateMenu();
   void rebuildHistoryMenu();
   void rebuildTagMenus();
   void rebuildShortcuts();
-  int TagPageCount() const;
+  int tagPageCount() const;
   QObject* shortcutRefresher_ = nullptr;
 
+  std::unique_ptr<DocumentSet> documents_;
   std::vector<std::string> arguments_;
-  TAligner* formAligner_;
-  TAligner* panelAligner_;
+  Aligner* formAligner_;
+  Aligner* panelAligner_;
   bool shown_ = false;
 };
 
 }  // namespace app
+
+// The Click of a handler of the main window, with its name.
+#define QM_CLICK(handler) \
+  ::app::THTMLMainForm::Click { &::app::THTMLMainForm::handler, #handler }

@@ -18,7 +18,7 @@
 #include "app/document_files.h"
 #include "app/file_history.h"
 #include "app/qt/controls.h"
-#include "app/qt/html_control.h"
+#include "app/qt/main_window.h"
 #include "platform/paths.h"
 #include "platform/qt/modal.h"
 #include "platform/qt/sjis_qt.h"
@@ -50,13 +50,14 @@ class Documents : public ::testing::Test {
   platform::ScopedScriptedModal modal;
   ProgramState program;
   std::unique_ptr<THTMLMainForm> form = std::make_unique<THTMLMainForm>(program);
+  DocumentSet& documents() const { return form->documents(); }
 
   void SetUp() override { ASSERT_TRUE(modal->messages.empty()); }
 
   THtmlREdit* open(const std::string& path) {
     modal->fileAnswers.push_back(chosen(path));
     form->Open1->trigger();
-    return program.CurrentEditor;
+    return documents().CurrentEditor;
   }
   std::vector<std::string> tabs() const {
     std::vector<std::string> t;
@@ -66,7 +67,7 @@ class Documents : public ::testing::Test {
   }
   std::vector<std::string> fileNames() const {
     std::vector<std::string> t;
-    for (THtmlREdit* e : program.DocumentList) t.push_back(e->FileName);
+    for (THtmlREdit* e : documents().DocumentList) t.push_back(e->FileName);
     return t;
   }
   int saveDialogs() {
@@ -100,7 +101,7 @@ TEST_F(Documents, UntitledDocumentsAreNumberedByTheOpenOnes) {
   form->NewFilebtm->click();
   EXPECT_EQ(tabs(), (std::vector<std::string>{sj("無題1.html"), sj("無題2.html")}));
   EXPECT_EQ(fileNames(), (std::vector<std::string>{home() + sj("無題1.html"), home() + sj("無題2.html")}));
-  EXPECT_EQ(program.CurrentIndex, 1);
+  EXPECT_EQ(documents().CurrentIndex, 1);
   EXPECT_EQ(form->RichEditPc->currentIndex(), 1);
   activate(0);
   form->Close1->trigger();
@@ -112,19 +113,19 @@ TEST_F(Documents, UntitledDocumentsAreNumberedByTheOpenOnes) {
 TEST_F(Documents, SavingAnUntitledDocumentWhoseNameExistsWritesItWithoutAsking) {
   put(home() + sj("無題1.html"), "old\r\n");
   form->New1->trigger();
-  program.CurrentEditor->replaceSelection("<p>new</p>");
+  documents().CurrentEditor->replaceSelection("<p>new</p>");
   EXPECT_EQ(buttons(), "111100110") << "typing enables Save and Undo";
   form->Save1->trigger();
   EXPECT_TRUE(modal->fileDialogs.empty());
   EXPECT_EQ(bytesOf(home() + sj("無題1.html")), "<p>new</p>\r\n");
-  EXPECT_FALSE(program.CurrentEditor->modified());
+  EXPECT_FALSE(documents().CurrentEditor->modified());
   EXPECT_FALSE(form->Savebtm->isEnabled());
   EXPECT_EQ(program.lists.HistoryList[0], home() + sj("無題1.html"));
 }
 
 TEST_F(Documents, AnUntitledDocumentIsSavedUnderTheNameChosen) {
   form->New1->trigger();
-  program.CurrentEditor->replaceSelection("x");
+  documents().CurrentEditor->replaceSelection("x");
   modal->fileAnswers.push_back(chosen(site() + "named.htm"));
   fs::create_directories(platform::toOsPath(site()));
   form->Savebtm->click();
@@ -137,7 +138,7 @@ TEST_F(Documents, AnUntitledDocumentIsSavedUnderTheNameChosen) {
   EXPECT_EQ(asked.filters.size(), 3);
   EXPECT_EQ(fileNames()[0], site() + "named.htm");
   EXPECT_EQ(tabs()[0], "named.htm");
-  EXPECT_EQ(program.CurrentEditor->accessibleName(), QStringLiteral("named.htm"));
+  EXPECT_EQ(documents().CurrentEditor->accessibleName(), QStringLiteral("named.htm"));
   EXPECT_EQ(bytesOf(site() + "named.htm"), "x\r\n");
 }
 
@@ -267,8 +268,8 @@ TEST_F(Documents, TheReadingCodeChangesOnlyWhenNothingIsModified) {
 
   doc->setModified(false);
   form->New1->trigger();
-  program.CurrentEditor->replaceSelection("kept");
-  program.CurrentEditor->setModified(false);
+  documents().CurrentEditor->replaceSelection("kept");
+  documents().CurrentEditor->setModified(false);
   form->JISJ2->trigger();
   EXPECT_EQ(program.settings.KanjiRead, 2);
   EXPECT_TRUE(form->JISJ2->isChecked());
@@ -276,7 +277,7 @@ TEST_F(Documents, TheReadingCodeChangesOnlyWhenNothingIsModified) {
   EXPECT_EQ(doc->FileCode, 2) << "read again as JIS";
   EXPECT_EQ(doc->text(), "\x82\xa0\r\n");
   EXPECT_EQ(lastMessage(), sj("\r\n無題1.htmlが存在しません"));
-  EXPECT_EQ(program.DocumentList[1]->text(), "kept");
+  EXPECT_EQ(documents().DocumentList[1]->text(), "kept");
   EXPECT_EQ(platform::RegistryKey(platform::RegistryKey::defaultPath()).readString("Editor", "KanjiRead"),
             "2");
 
@@ -298,19 +299,19 @@ TEST_F(Documents, ClosingATabActivatesTheOneBeforeItOrTheNextForTheFirst) {
   for (const char* n : {"a.html", "b.html", "c.html"}) put(site() + n, n);
   for (const Case& c : cases) {
     for (const char* n : {"a.html", "b.html", "c.html"}) open(site() + n);
-    for (THtmlREdit* e : program.DocumentList)  // Save follows the new current tab
+    for (THtmlREdit* e : documents().DocumentList)  // Save follows the new current tab
       e->setModified(platform::fileNamePart(e->FileName) == c.current);
     activate(c.closing);
     form->Closebtm->click();
     EXPECT_EQ(tabs(), c.left);
-    EXPECT_EQ(platform::fileNamePart(program.CurrentEditor->FileName), c.current);
-    EXPECT_EQ(program.CurrentIndex, form->RichEditPc->currentIndex());
+    EXPECT_EQ(platform::fileNamePart(documents().CurrentEditor->FileName), c.current);
+    EXPECT_EQ(documents().CurrentIndex, form->RichEditPc->currentIndex());
     EXPECT_TRUE(form->Savebtm->isEnabled());
-    for (THtmlREdit* e : program.DocumentList) e->setModified(false);
+    for (THtmlREdit* e : documents().DocumentList) e->setModified(false);
     form->AllCloseMItem->trigger();
   }
   EXPECT_TRUE(modal->messages.empty());
-  EXPECT_EQ(program.CurrentIndex, -1);
+  EXPECT_EQ(documents().CurrentIndex, -1);
   EXPECT_EQ(buttons(), "110000000");
 }
 
@@ -329,7 +330,7 @@ TEST_F(Documents, ClosingAllStopsAtCancelAndDeletesThePreviewCopies) {
   modal->messageAnswers = {AnswerNo, AnswerNo};
   form->AllCloseMItem->trigger();
   EXPECT_EQ(form->RichEditPc->count(), 0);
-  EXPECT_TRUE(program.DocumentList.isEmpty());
+  EXPECT_TRUE(documents().DocumentList.isEmpty());
   EXPECT_FALSE(fs::exists(platform::toOsPath(site() + "tmp_a.html")));
   EXPECT_TRUE(fs::exists(platform::toOsPath(site() + "other.html")));
   EXPECT_EQ(program.lists.PreviewFiles.Count(), 0);
@@ -340,11 +341,11 @@ TEST_F(Documents, YesWithTheNameDialogCancelledKeepsTheDocumentOpen) {
   // Closing after Yes whose save did not take place would lose the typed text.
   for (QAction* close : {form->Close1, form->AllCloseMItem}) {
     form->New1->trigger();
-    program.CurrentEditor->replaceSelection("typed");
+    documents().CurrentEditor->replaceSelection("typed");
     modal->messageAnswers = {AnswerYes};
     close->trigger();  // no file answer: the name dialog is cancelled
     EXPECT_EQ(form->RichEditPc->count(), 1) << close->objectName().toStdString();
-    EXPECT_EQ(program.CurrentEditor->text(), "typed");
+    EXPECT_EQ(documents().CurrentEditor->text(), "typed");
     modal->messageAnswers = {AnswerNo};
     close->trigger();
     EXPECT_EQ(form->RichEditPc->count(), 0);
@@ -363,8 +364,8 @@ TEST_F(Documents, TheHistoryTakesNewFilesOnTopAndKeepsKnownOnesInPlace) {
   QList<QAction*> items = form->File1->actions();
   qsizetype start = items.indexOf(form->HistStartMBar);
   ASSERT_EQ(items.indexOf(form->HistEndMBar), start + 3);
-  EXPECT_EQ(platform::fromQString(items[start + 1]->text()), HistoryCaption(0, site() + "b.html"));
-  EXPECT_EQ(platform::fromQString(items[start + 2]->text()), HistoryCaption(1, site() + "a.html"));
+  EXPECT_EQ(platform::fromQString(items[start + 1]->text()), historyCaption(0, site() + "b.html"));
+  EXPECT_EQ(platform::fromQString(items[start + 2]->text()), historyCaption(1, site() + "a.html"));
 }
 
 TEST_F(Documents, ANewDocumentReadsTheTemplateAndItsPathEntersTheHistory) {
@@ -374,9 +375,9 @@ TEST_F(Documents, ANewDocumentReadsTheTemplateAndItsPathEntersTheHistory) {
   program.lists.TemplateNames.Add("page");
   program.lists.TemplatePaths.Add(home() + "tpl/page.html");
   form->New1->trigger();
-  EXPECT_EQ(program.CurrentEditor->text(), "<html>\r\n</html>\r\n");
-  EXPECT_EQ(program.CurrentEditor->FileName, home() + sj("無題1.html"));
-  EXPECT_FALSE(program.CurrentEditor->modified());
+  EXPECT_EQ(documents().CurrentEditor->text(), "<html>\r\n</html>\r\n");
+  EXPECT_EQ(documents().CurrentEditor->FileName, home() + sj("無題1.html"));
+  EXPECT_FALSE(documents().CurrentEditor->modified());
   EXPECT_EQ(program.lists.HistoryList[0], home() + "tpl/page.html");
 }
 
@@ -416,9 +417,9 @@ TEST_F(Documents, AWriteOnlySaveWritesTheCopyAndLeavesEverythingElse) {
   put(site() + "tmp_doc.html", "older copy");
   THtmlREdit* e = open(site() + "doc.html");
   e->replaceSelection("x");
-  ASSERT_TRUE(form->SaveDocument("WriteOnly", 0, site() + "tmp_doc.html", 0));
+  ASSERT_TRUE(form->SaveDocument(SaveMode::WriteOnly, 0, site() + "tmp_doc.html", 0));
   EXPECT_EQ(bytesOf(site() + "tmp_doc.html"), "x\xa4\xa2\n") << "in the document's own code";
-  ASSERT_TRUE(form->SaveDocument("WriteOnly", 0, home() + "fresh.html", 1));
+  ASSERT_TRUE(form->SaveDocument(SaveMode::WriteOnly, 0, home() + "fresh.html", 1));
   EXPECT_EQ(bytesOf(home() + "fresh.html"), "x\x82\xa0\r\n");
   EXPECT_EQ(modal->fileDialogs.size(), 1u) << "only the Open dialog: no name is asked";
   EXPECT_FALSE(fs::exists(platform::toOsPath(site() + "tmp_doc.bak")));
@@ -433,7 +434,7 @@ TEST_F(Documents, ClosingTheProgramAsksAboutEachModifiedDocument) {
   form->show();
   QApplication::processEvents();
   form->New1->trigger();  // untitled: Yes asks for a name, which is cancelled
-  program.CurrentEditor->replaceSelection("u");
+  documents().CurrentEditor->replaceSelection("u");
   for (const char* n : {"a.html", "b.html"}) {
     put(site() + n, n);
     open(site() + n)->setModified(true);
@@ -499,10 +500,10 @@ TEST_F(Documents, FilesTooLargeOrNamesWithoutShiftJisAreRefusedAndNothingOpens) 
   while (lines.size() <= kMaxDocumentBytes / 2) lines += std::string(62, 'x') + "\r\n";
   put(site() + "half.html", lines);
   form->New1->trigger();
-  program.CurrentEditor->replaceSelection(lines);
+  documents().CurrentEditor->replaceSelection(lines);
   modal->fileAnswers.push_back(chosen(site() + "half.html"));
   form->InsertMItem->trigger();
-  EXPECT_EQ(program.CurrentEditor->textLength(), lines.size());
+  EXPECT_EQ(documents().CurrentEditor->textLength(), lines.size());
   EXPECT_EQ(modal->messages.size(), 3u);
 }
 
@@ -511,7 +512,7 @@ TEST_F(Documents, AFileWithinTheLimitOnDiskButNotInTheEditorOpensNothing) {
   const std::string file = site() + "lines.html";
   put(file, std::string(kMaxDocumentBytes / 2 + 1, '\n'));
   program.lists.HistoryList.Add(file);
-  form->RebuildMenu("History");
+  form->RebuildMenu(MenuKind::History);
   QList<QAction*> items = form->File1->actions();
   QAction* history = items[items.indexOf(form->HistStartMBar) + 1];
   const std::function<void()> ways[] = {
@@ -534,17 +535,9 @@ TEST_F(Documents, AFileWithinTheLimitOnDiskButNotInTheEditorOpensNothing) {
   EXPECT_NE(lastMessage().find(sj("を読み込めません")), std::string::npos) << lastMessage();
 }
 
-TEST_F(Documents, AWrongModeIsReported) {
-  form->New1->trigger();
-  put(site() + "a.html", "a");
-  form->LoadDocumentFile(program.CurrentEditor, site() + "a.html", "Append");
-  EXPECT_EQ(lastMessage(), sj("Kindが間違っています"));
-  EXPECT_EQ(program.CurrentEditor->text(), "");
-}
-
 TEST_F(Documents, CutAndCopyFollowTheSelectionOfTheEditor) {
   form->New1->trigger();
-  THtmlREdit* e = program.CurrentEditor;
+  THtmlREdit* e = documents().CurrentEditor;
   e->replaceSelection("abc");
   e->select(0, 2);
   form->UpdateCutCopy(e);

@@ -1,4 +1,4 @@
-#include "app/qt/html_control.h"
+#include "app/qt/main_window.h"
 
 #include <gtest/gtest.h>
 
@@ -64,9 +64,9 @@ editor::THtmlREdit* addDocument(THTMLMainForm& form, const QString& name) {
   auto* editor = new editor::THtmlREdit(sheet);
   editor->setObjectName(name);
   form.RichEditPc->addTab(sheet, name);
-  form.Program.DocumentList.append(editor);
-  form.Program.CurrentIndex = static_cast<int>(form.Program.DocumentList.size()) - 1;
-  form.Program.CurrentEditor = editor;
+  form.documents().DocumentList.append(editor);
+  form.documents().CurrentIndex = static_cast<int>(form.documents().DocumentList.size()) - 1;
+  form.documents().CurrentEditor = editor;
   return editor;
 }
 
@@ -104,8 +104,8 @@ TEST_F(MainForm, FirstStartCentresTheWindowAndCreatesTheProgramFiles) {
   }
   EXPECT_TRUE(fs::is_directory(home() + "Image"));
   EXPECT_TRUE(fs::is_directory(home() + "Temp"));
-  EXPECT_EQ(program.ProgramFolder, home());
-  EXPECT_EQ(program.HelpFile, home() + "Quilmar.hlp");
+  EXPECT_EQ(program.programFolder, home());
+  EXPECT_EQ(program.helpFile, home() + "Quilmar.hlp");
   EXPECT_TRUE(modal->messages.empty());
   showAndSettle(*form);
   EXPECT_EQ(form->size(), QSize(710, 556));
@@ -538,18 +538,18 @@ class ClosingForm : public THTMLMainForm {
   bool saveTakesPlace = true;
 
   int AskSaveChanges(editor::THtmlREdit* editor) override {
-    asked.push_back(static_cast<int>(Program.DocumentList.indexOf(editor)));
+    asked.push_back(static_cast<int>(documents().DocumentList.indexOf(editor)));
     int a = answers.front();
     answers.pop_front();
     return a;
   }
-  bool SaveDocument(const std::string& mode, int index, const std::string& name,
+  bool SaveDocument(SaveMode mode, int index, const std::string& name,
                     std::uint8_t code) override {
-    saved.push_back(mode + " " + std::to_string(index) + " " + name + " " +
-                    std::to_string(code));
+    saved.push_back(std::string(mode == SaveMode::Save ? "Save" : "another mode") + " " +
+                    std::to_string(index) + " " + name + " " + std::to_string(code));
     return saveTakesPlace;
   }
-  std::string FileNameOf(editor::THtmlREdit* editor) override {
+  std::string fileNameOf(editor::THtmlREdit* editor) override {
     return editor->objectName().toStdString();
   }
 };
@@ -608,7 +608,7 @@ TEST_F(MainForm, ClosingWritesTheSettingsThenDeletesThePreviewsThenTheDocuments)
   EXPECT_EQ(widthWhenFirstWent, "777");
   EXPECT_FALSE(previewWhenFirstWent);
   EXPECT_EQ(form->RichEditPc->count(), 0);
-  EXPECT_TRUE(program.DocumentList.isEmpty());
+  EXPECT_TRUE(form->documents().DocumentList.isEmpty());
   EXPECT_TRUE(modal->messages.empty());
 }
 
@@ -656,7 +656,7 @@ TEST_F(MainForm, AnUnreadableSettingsStoreIsReportedAndTheWindowOpensAsDesigned)
   ASSERT_EQ(modal->messages.size(), 1u);
   EXPECT_EQ(modal->messages[0].icon, platform::MessageIcon::Error);
   EXPECT_FALSE(fs::exists(home() + "Quilmar.tag")) << "the later steps did not run";
-  EXPECT_EQ(program.ProgramFolder, home()) << "the earlier ones did";
+  EXPECT_EQ(program.programFolder, home()) << "the earlier ones did";
   EXPECT_EQ(form->geometry().topLeft(), QPoint(259, 225));
   EXPECT_EQ(form->size(), QSize(710, 556));
   showAndSettle(*form);
@@ -673,14 +673,14 @@ class ShowingForm : public THTMLMainForm {
   editor::THtmlREdit* NewDocument(const std::string& name) override {
     calls.push_back("New " + name);
     editors.push_back(std::make_unique<editor::THtmlREdit>());
-    Program.CurrentEditor = editors.back().get();
-    return Program.CurrentEditor;
+    documents().CurrentEditor = editors.back().get();
+    return documents().CurrentEditor;
   }
   std::string LongPathName(const std::string& path) override { return "long " + path; }
   void LoadDocumentFile(editor::THtmlREdit* editor, const std::string& path,
-                        const std::string& mode) override {
-    calls.push_back("Load " + path + " " + mode +
-                    (editor == Program.CurrentEditor ? "" : " into another editor"));
+                        LoadMode mode) override {
+    calls.push_back("Load " + path + " " + (mode == LoadMode::Write ? "Write" : "Insert") +
+                    (editor == documents().CurrentEditor ? "" : " into another editor"));
   }
 };
 
@@ -725,8 +725,8 @@ TEST_F(MainForm, AnUntitledDocumentAndTwoFilesFromTheCommandLineGiveThreeTabs) {
   EXPECT_TRUE(form.RichEditPc->tabText(1).contains(QStringLiteral("a.html")));
   EXPECT_TRUE(form.RichEditPc->tabText(2).contains(QStringLiteral("b.html")));
   EXPECT_EQ(form.RichEditPc->currentIndex(), 2);
-  EXPECT_EQ(program.CurrentIndex, 2);
-  EXPECT_EQ(program.CurrentEditor, program.DocumentList[2]);
+  EXPECT_EQ(form.documents().CurrentIndex, 2);
+  EXPECT_EQ(form.documents().CurrentEditor, form.documents().DocumentList[2]);
   EXPECT_TRUE(modal->messages.empty());
 }
 
@@ -751,11 +751,11 @@ TEST_F(MainForm, ResizingRepaintsTheCurrentEditorAtOnce) {
   editor->resize(100, 100);
   form->RichEditPc->addTab(sheet, "a");
   QApplication::processEvents();
-  program.CurrentEditor = editor;
+  form->documents().CurrentEditor = editor;
   int before = editor->paints;
   form->FormResize();
   EXPECT_EQ(editor->paints, before) << "no document open: nothing to repaint";
-  program.DocumentList.append(editor);
+  form->documents().DocumentList.append(editor);
   form->FormResize();
   EXPECT_EQ(editor->paints, before + 1);
 }

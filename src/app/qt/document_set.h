@@ -1,0 +1,125 @@
+#pragma once
+// The open documents: a tab sheet of the page control for each, holding its editor; the
+// current one; and every file operation on them (new, open, read, insert, save, convert,
+// switch, close), with the bodies of the commands that run them.
+#include <QList>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/document_files.h"
+#include "app/qt/program_state.h"
+#include "editor/qt/html_redit.h"
+
+class QObject;
+class QToolButton;
+class QWidget;
+
+namespace app {
+
+class PageControl;
+
+// How LoadDocumentFile puts a file's text into an editor: in place of its text, entering
+// the file in the history, or at the caret.
+enum class LoadMode { Write, Insert };
+
+// AskSaveChanges' answer for a document that is not modified (nothing was asked).
+inline constexpr int AnswerNone = 0;
+
+// The tool bar buttons whose enabled state follows the documents. That state is the
+// program's command state, which the menus copy when they open.
+struct CommandButtons {
+  QToolButton *Savebtm, *Closebtm, *Cutbtm, *Copybtm, *Pastebtm, *Undobtn, *Redobtn;
+};
+
+// What the document set calls of the main window.
+class DocumentHost {
+ public:
+  virtual ~DocumentHost() = default;
+  // Sends an editor's notifications (change, selection, key and mouse down) to the
+  // window's handlers.
+  virtual void connectEditor(editor::THtmlREdit* editor) = 0;
+  // The inspector's refresh, and its emptying once no document is left.
+  virtual void RichEdit1SelectionChange(QObject* Sender) = 0;
+  virtual void ClearInspector() = 0;
+  // The file history changed: the settings are written and the history menu rebuilt.
+  virtual void historyChanged() = 0;
+};
+
+class DocumentSet {
+ public:
+  // `window` parents the messages and file dialogs; the documents' tab sheets are the
+  // pages of `pages`.
+  DocumentSet(ProgramState& program, DocumentHost& host, QWidget* window, PageControl* pages,
+              CommandButtons buttons);
+
+  // The editors in tab order; each belongs to its tab sheet.
+  QList<editor::THtmlREdit*> DocumentList;
+  // The active document: its index in DocumentList (-1 when none is open) and editor.
+  int CurrentIndex = -1;
+  editor::THtmlREdit* CurrentEditor = nullptr;
+  // Whether the editors' change notification may enable Save and Undo: off while a text
+  // is loaded into an editor or the wrapping is switched.
+  bool ChangeNotify = false;
+
+  // A new document, made current and shown; an empty name makes an untitled one.
+  editor::THtmlREdit* NewDocument(const std::string& name);
+  void LoadDocumentFile(editor::THtmlREdit* editor, const std::string& path, LoadMode mode);
+  // False when nothing was written: a name was asked for and not given. Throws
+  // platform::Error when the file cannot be written.
+  bool SaveDocument(SaveMode mode, int index, const std::string& fileName,
+                    std::uint8_t kanjiCode);
+  // A platform::MessageAnswer (Yes, No, Cancel), or AnswerNone.
+  int AskSaveChanges(editor::THtmlREdit* editor);
+  // Enables Cut and Copy for a control: a document editor by its selection, an
+  // inspector row editor always; any other control changes nothing.
+  void UpdateCutCopy(QObject* control);
+
+  // True, with the message shown, for a file whose text the editor cannot hold; throws
+  // platform::Error for one that cannot be read. A missing file passes.
+  bool refusedAsTooLarge(const std::string& file);
+
+  // The commands.
+  void openChosenFile();
+  // The already-open question, then a new document with the file read into it.
+  void openFile(const std::string& file);
+  void openDropped(const std::vector<std::string>& files);
+  // The current document, in `mode` and the code given; nothing when none is open.
+  void saveCurrent(SaveMode mode, std::uint8_t kanjiCode);
+  void saveAll();
+  void insertChosenFile();
+  void closeCurrent();
+  void closeAll();
+  // Makes the active page's document current, with the buttons and the inspector.
+  void followActivePage();
+  // An editor's text changed.
+  void textChanged();
+  // Every document read again in `code`; false, with the warning shown, while one is
+  // modified.
+  bool changeReadingCode(std::uint8_t code);
+  // Every editor wraps as asked, without that counting as a change.
+  void setWordWrap(bool on);
+  // The tab sheets destroyed, first to last, each with its editor.
+  void destroyAll();
+
+ private:
+  const Settings& settings() const { return program_.settings; }
+  // Shows the file dialog; false when cancelled or the name cannot be held.
+  bool askFileName(bool save, const std::string& preset, int filterIndex, std::string& chosen);
+  // A new document with the file read into it; nothing for a file too large to hold.
+  void openDocument(const std::string& name, const std::string& file);
+  void destroySheet(int index);
+  void setTabCaption(int index, const std::string& fileName);
+  void afterLastDocumentClosed();
+
+  ProgramState& program_;
+  DocumentHost& host_;
+  QWidget* window_;
+  PageControl* pages_;
+  CommandButtons buttons_;
+  // The open dialog shows the filter the user chose in it last.
+  int openFilterIndex_ = 1;
+};
+
+}  // namespace app
