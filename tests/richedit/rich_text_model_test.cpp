@@ -278,3 +278,60 @@ TEST(RichTextModel, Words) {
     EXPECT_EQ(richedit::prevWordStart(m, s.from), s.prev) << s.from;
   }
 }
+
+// What the model tells its listeners: each change once, after it is made, with the
+// bytes that went; loading and emptying as a reset.
+TEST(RichTextModel, ListenersHearEveryChangeOnce) {
+  struct Recorder : richedit::TextListener {
+    const RichTextModel* m = nullptr;
+    std::vector<std::string> heard;
+    void textReplaced(const richedit::TextChange& c) override {
+      heard.push_back("replace " + std::to_string(c.pos) + " -" + std::string(c.removedText) + " +" +
+                      m->text(c.pos, c.inserted) + " lines " + std::to_string(c.linesBefore) + ">" +
+                      std::to_string(m->lineCount()));
+    }
+    void textReset() override { heard.push_back("reset " + std::string(m->text())); }
+    void stylesChanged(std::size_t pos, std::size_t len) override {
+      heard.push_back("styles " + std::to_string(pos) + "+" + std::to_string(len));
+    }
+  } r;
+  RichTextModel m = make("ab\r\ncd");
+  r.m = &m;
+  m.addListener(&r);
+  m.replace(1, 4, "X", RichTextModel::StyleIndex{0});  // a line break goes
+  const RichTextModel::StyleIndex two[] = {0, 0};
+  m.replace(9, 0, "\r\n", two);  // clamped to the end
+  m.setMaxLength(4);
+  m.replace(0, 0, "toolong", RichTextModel::StyleIndex{0});  // cut to what fits
+  m.setStyle(1, 99, 0);
+  m.setColor(0, 2, 0x0000FF);
+  m.assign("new", {});
+  m.clear();
+  m.removeListener(&r);
+  m.replace(0, 0, "unheard", RichTextModel::StyleIndex{0});
+  EXPECT_EQ(r.heard, (std::vector<std::string>{
+                         "replace 1 -b\r\nc +X lines 2>1",
+                         "replace 3 - +\r\n lines 1>2",
+                         "replace 0 - + lines 2>2",
+                         "styles 1+4",
+                         "styles 0+2",
+                         "reset new",
+                         "reset ",
+                     }));
+  EXPECT_EQ(m.style(m.styleAt(0)).color, richedit::kAutoColor);  // the table went with clear
+}
+
+TEST(RichTextModel, SetColorKeepsEachRunsFont) {
+  RichTextModel m = make("abc");
+  richedit::TextStyle bold;
+  bold.bold = true;
+  bold.font = "IPAGothic";
+  m.setStyle(1, 1, m.internStyle(bold));
+  m.setColor(0, 2, 0x0000FF);
+  EXPECT_EQ(m.style(m.styleAt(0)).color, 0x0000FFu);
+  EXPECT_FALSE(m.style(m.styleAt(0)).bold);
+  EXPECT_EQ(m.style(m.styleAt(1)).color, 0x0000FFu);
+  EXPECT_TRUE(m.style(m.styleAt(1)).bold);
+  EXPECT_EQ(m.style(m.styleAt(1)).font, "IPAGothic");
+  EXPECT_EQ(m.style(m.styleAt(2)).color, richedit::kAutoColor);  // outside the range
+}
