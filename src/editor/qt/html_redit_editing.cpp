@@ -173,7 +173,8 @@ void THtmlREdit::PasteFromClipboard() {
   if (suspended) EndBulkEdit();
 }
 
-// ---- Keyboard
+// ---- Keyboard. FLastKey classifies each key as it goes down (lastKeyOf); the change
+// that Backspace, Delete or a typed character then makes is recorded as it happens.
 
 void THtmlREdit::keyPressEvent(QKeyEvent* event) {
   finishComposition(true);  // a key the input method let through ends its composition
@@ -218,14 +219,12 @@ void THtmlREdit::doKeyPress(char& key) {
 }
 
 void THtmlREdit::typeCharacter(char ch) {
-  const auto c = static_cast<unsigned char>(ch);
-  const bool inserts = c == 13 || (c >= 0x20 && c != 0x7F);
-  if (!inserts || isReadOnly()) {  // Backspace records itself; the rest insert nothing
+  if (!insertsCharacter(ch) || isReadOnly()) {  // Backspace records itself; the rest insert nothing
     richedit::RichEdit::typeCharacter(ch);
     return;
   }
   if (FLastKey != TLastKey::Other) return;  // not to be recorded, so not to be inserted either
-  if (!fits(c == 13 ? 2 : 1)) {
+  if (!fits(ch == 13 ? 2 : 1)) {
     emit maxLengthReached();
     return;
   }

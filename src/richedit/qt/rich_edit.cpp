@@ -248,11 +248,9 @@ void RichEdit::insertTyped(std::string_view sjis) {
 }
 
 void RichEdit::typeCharacter(char ch) {
-  auto c = static_cast<unsigned char>(ch);
-  if (c == 8) deleteBackward();
-  else if (c == 13) insertTyped("\r\n");
-  else if (c >= 0x20 && c != 0x7F) insertTyped(std::string_view(&ch, 1));
-  // other control characters insert nothing
+  if (ch == 8) deleteBackward();
+  else if (ch == 13) insertTyped("\r\n");
+  else if (insertsCharacter(ch)) insertTyped(std::string_view(&ch, 1));
 }
 
 // ---- Modes

@@ -200,9 +200,14 @@ class RichEdit : public QAbstractScrollArea {
   virtual void doCompositionEnd();
   virtual void doChange();
   virtual void doSelectionChange();
-  // A character the key-press event let through: 8 deletes backward, CR breaks the
-  // line, other control characters do nothing, the rest replace the selection.
+  // A character the key-press event let through: 8 deletes backward, the ones that go
+  // into the text (insertsCharacter) replace the selection, the others do nothing.
   virtual void typeCharacter(char ch);
+  // CR (a line break) and every byte from a space up but DEL.
+  static bool insertsCharacter(char ch) {
+    auto c = static_cast<unsigned char>(ch);
+    return c == 13 || (c >= 0x20 && c != 0x7F);
+  }
 
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
