@@ -24,7 +24,9 @@ enum class TLastKey : std::uint8_t {
 // The colouring inputs (TagColor … FontStyle) are the editor's own fields, inherited.
 // Coloring is changed through SetColoring, which also switches the control between rich
 // and plain text; the others take effect at the next colouring.
-class THtmlREdit : public richedit::RichEdit, public ColoringFields, private richedit::TextListener {
+class THtmlREdit : public richedit::RichEdit,
+                   public ColoringFields,
+                   private richedit::TextListener {
   Q_OBJECT
 
  public:
