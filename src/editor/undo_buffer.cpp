@@ -128,11 +128,11 @@ void UndoBuffer::Redo(UndoTarget& target) {
   });
 }
 
-int UndoBuffer::UndoState() const {
-  if (FUndoEnd == 0) return 0;
-  if (cursor_ == 0) return 1;
-  if (cursor_ == FUndoEnd) return 3;
-  return 2;
+TUndoState UndoBuffer::UndoState() const {
+  if (FUndoEnd == 0) return TUndoState::None;
+  if (cursor_ == 0) return TUndoState::NothingToUndo;
+  if (cursor_ == FUndoEnd) return TUndoState::NothingToRedo;
+  return TUndoState::Both;
 }
 
 void UndoBuffer::SetUndoBufferSize(std::int32_t kilobytes) {

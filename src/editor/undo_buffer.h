@@ -28,6 +28,9 @@ struct TUndoRecord {
   bool operator==(const TUndoRecord&) const = default;
 };
 
+// What the records allow: none at all, nothing to undo, both, nothing to redo.
+enum class TUndoState : std::uint8_t { None = 0, NothingToUndo = 1, Both = 2, NothingToRedo = 3 };
+
 // The text as undo and redo see it.
 class UndoTarget {
  public:
@@ -59,8 +62,7 @@ class UndoBuffer {
   void PushUndoRecord(const TUndoRecord& r);
   void Undo(UndoTarget& target);
   void Redo(UndoTarget& target);
-  // 0 no records, 1 nothing to undo, 2 both, 3 nothing to redo.
-  int UndoState() const;
+  TUndoState UndoState() const;
   // Preallocates min(kilobytes, 1024) KB. Never drops a record: the buffer keeps
   // growing past the preallocated size as records need it.
   void SetUndoBufferSize(std::int32_t kilobytes);

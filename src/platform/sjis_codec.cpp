@@ -105,6 +105,17 @@ void appendSjis(std::string& out, std::uint16_t code) {
 
 }  // namespace
 
+std::size_t fittingPrefix(std::string_view s, std::size_t room) {
+  if (s.size() <= room) return s.size();
+  std::size_t i = 0;
+  while (i < s.size()) {
+    std::size_t n = (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ? 2 : sjisCharLength(s, i);
+    if (i + n > room) break;
+    i += n;
+  }
+  return i;
+}
+
 SjisChar decodeSjisChar(std::string_view s, std::size_t i) {
   const Tables& t = tables();
   auto c = static_cast<unsigned char>(s[i]);

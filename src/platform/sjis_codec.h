@@ -23,6 +23,10 @@ inline std::size_t sjisCharLength(std::string_view s, std::size_t i) {
              : 1;
 }
 
+// The longest start of s within room bytes that ends on a character boundary: a
+// double-byte character and a CR LF stay whole.
+std::size_t fittingPrefix(std::string_view s, std::size_t room);
+
 // One decoded character: its UTF-16 code unit (the repertoire lies in the BMP) and the
 // number of bytes it took.
 struct SjisChar {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "editor/html_classifier.h"
-#include "platform/rich_text_model.h"
-#include "platform/rtf_reader.h"
+#include "richedit/rich_text_model.h"
+#include "richedit/rtf_reader.h"
 #include "support_files/files.h"
 
 using namespace editor;
@@ -305,14 +305,14 @@ TEST(HtmlColoring, PagesReadBackInTheirColours) {
                            "coloring_shop.html", "coloring_guide.html"}) {
     std::string text = readData(name);
     ASSERT_GT(text.size(), 1000u) << name;
-    platform::RichTextModel model;
-    platform::readRtf(ColoredRtf(text, f), model);
+    richedit::RichTextModel model;
+    richedit::readRtf(ColoredRtf(text, f), model);
     ASSERT_EQ(model.text(), text) << name;
     std::size_t at = 0;
     for (const ColorChunk& chunk : ColoredChunks(text)) {
       for (std::size_t i = 0; i < chunk.bytes.size(); ++i, ++at) {
         char c = text[at];
-        const platform::TextStyle& s = model.style(model.styleAt(at));
+        const richedit::TextStyle& s = model.style(model.styleAt(at));
         ASSERT_EQ(s.font, f.FontName) << name << " at " << at;
         ASSERT_EQ(s.halfPoints, 20) << name << " at " << at;
         ASSERT_TRUE(s.italic && !s.bold) << name << " at " << at;
@@ -332,8 +332,8 @@ TEST(HtmlColoring, MalformedTextsReadBackUnchanged) {
     for (std::uint8_t style : {0, fsBold | fsItalic}) {
       ColoringFields f;
       f.FontStyle = style;
-      platform::RichTextModel model;
-      platform::readRtf(ColoredRtf(text, f), model);
+      richedit::RichTextModel model;
+      richedit::readRtf(ColoredRtf(text, f), model);
       EXPECT_EQ(model.text(), text) << text << " style " << int(style);
     }
   }
@@ -450,8 +450,8 @@ TEST(HtmlColoring, WholeTextRunsColourAsTheDocument) {
   while (texts.size() < 300)
     if (std::string t = randomText(rng); crLfOnly(t)) texts.push_back(t);
   for (const std::string& text : texts) {
-    platform::RichTextModel model;
-    platform::readRtf(ColoredRtf(text, f), model);
+    richedit::RichTextModel model;
+    richedit::readRtf(ColoredRtf(text, f), model);
     ASSERT_EQ(model.text(), text);
     std::string joined;
     WalkColorRuns(text, kWholeTextRules, [&](const ColorRun& run) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 using editor::TUndoRecord;
+using editor::TUndoState;
 using editor::UndoBuffer;
 using editor::ukDeleted;
 using editor::ukInserted;
@@ -94,7 +95,7 @@ TEST(UndoBuffer, UndoAndRedoWalkTheRecords) {
     b.Undo(t);
     EXPECT_EQ(t.text, want);
   }
-  EXPECT_EQ(b.UndoState(), 1);
+  EXPECT_EQ(b.UndoState(), TUndoState::NothingToUndo);
   b.Undo(t);
   EXPECT_EQ(t.beeps, 1);
 
@@ -104,7 +105,7 @@ TEST(UndoBuffer, UndoAndRedoWalkTheRecords) {
     EXPECT_EQ(t.text, want);
   }
   EXPECT_EQ(t.start, 3u);  // after the replacing text
-  EXPECT_EQ(b.UndoState(), 3);
+  EXPECT_EQ(b.UndoState(), TUndoState::NothingToRedo);
   b.Redo(t);
   EXPECT_EQ(t.beeps, 2);
   EXPECT_EQ(t.text, "XYZ");
@@ -139,7 +140,7 @@ TEST(UndoBuffer, LoneReplacement) {
   b.PushUndoRecord(rec(ukReplaced, 1, "b"));
   b.Undo(t);
   EXPECT_EQ(t.text, "abc");
-  EXPECT_EQ(b.UndoState(), 1);
+  EXPECT_EQ(b.UndoState(), TUndoState::NothingToUndo);
   b.Redo(t);
   EXPECT_EQ(t.text, "ac");
 
@@ -160,19 +161,19 @@ TEST(UndoBuffer, LoneReplacement) {
 
 TEST(UndoBuffer, UndoStates) {
   UndoBuffer b;
-  EXPECT_EQ(b.UndoState(), 0);
+  EXPECT_EQ(b.UndoState(), TUndoState::None);
   FakeText t;
   t.text = "ab";
   b.PushUndoRecord(rec(ukInserted, 0, "a"));
   b.PushUndoRecord(rec(ukInserted, 1, "b"));
-  EXPECT_EQ(b.UndoState(), 3);
+  EXPECT_EQ(b.UndoState(), TUndoState::NothingToRedo);
   b.Undo(t);
-  EXPECT_EQ(b.UndoState(), 2);
+  EXPECT_EQ(b.UndoState(), TUndoState::Both);
   b.Undo(t);
-  EXPECT_EQ(b.UndoState(), 1);
+  EXPECT_EQ(b.UndoState(), TUndoState::NothingToUndo);
   EXPECT_EQ(t.beeps, 0);
   b.Clear();
-  EXPECT_EQ(b.UndoState(), 0);
+  EXPECT_EQ(b.UndoState(), TUndoState::None);
   b.Undo(t);
   b.Redo(t);
   EXPECT_EQ(t.beeps, 2);
@@ -188,7 +189,7 @@ TEST(UndoBuffer, PushingAfterTwoUndosDropsTheRedoableRecords) {
   ASSERT_EQ(t.text, "a");
   b.PushUndoRecord(rec(ukInserted, 1, "x"));
   t.text = "ax";
-  EXPECT_EQ(b.UndoState(), 3);
+  EXPECT_EQ(b.UndoState(), TUndoState::NothingToRedo);
   EXPECT_EQ(b.undoEnd(), 2 * (UndoBuffer::kFrameBytes + 1));
   b.Redo(t);
   EXPECT_EQ(t.beeps, 1);
@@ -245,7 +246,7 @@ TEST(UndoBuffer, SetUndoBufferSize) {
   t.text = std::string(3000, 'a');
   for (int i = 0; i < 300; ++i) small.Undo(t);
   EXPECT_EQ(t.text, "");
-  EXPECT_EQ(small.UndoState(), 1);
+  EXPECT_EQ(small.UndoState(), TUndoState::NothingToUndo);
   EXPECT_EQ(t.beeps, 0);
 
   UndoBuffer negative;

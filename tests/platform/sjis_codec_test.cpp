@@ -100,3 +100,24 @@ TEST(SjisCodec, LiteralHelperCachesTheConversion) {
   EXPECT_EQ(a, "\x8C\x78\x8D\x90");
   EXPECT_EQ(&a, &sj("警告"));
 }
+
+TEST(SjisCodec, FittingPrefixKeepsCharactersAndLineBreaksWhole) {
+  const std::string nA = sj("ンあ");  // 83 93 82 A0: the first trail byte could be a lead
+  struct Case {
+    std::string text;
+    std::size_t room, expect;
+  } cases[] = {
+      {"abc", 5, 3},
+      {"abc", 2, 2},
+      {"ab\r\nc", 3, 2},   // not half of a line break
+      {"ab\r\nc", 4, 4},
+      {"a" + nA, 2, 1},     // not half of ン
+      {"a" + nA, 4, 3},     // not half of あ
+      {"a" + nA, 5, 5},
+      {"\x81 b", 1, 1},     // a lead byte without its trail is one byte
+      {"\r\r\n", 2, 1},    // a lone CR, then the pair
+      {"", 0, 0},
+      {"abc", 0, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(fittingPrefix(c.text, c.room), c.expect) << c.text << " in " << c.room;
+}

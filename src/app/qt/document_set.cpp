@@ -362,9 +362,10 @@ void DocumentSet::followActivePage() {
   CurrentIndex = index;
   THtmlREdit* editor = CurrentEditor = DocumentList[index];
   buttons_.Savebtm->setEnabled(editor->modified());
-  int state = editor->UndoState();
-  buttons_.Undobtn->setEnabled(state == 2 || state == 3);
-  buttons_.Redobtn->setEnabled(state == 1 || state == 2);
+  using editor::TUndoState;
+  TUndoState state = editor->UndoState();
+  buttons_.Undobtn->setEnabled(state == TUndoState::Both || state == TUndoState::NothingToRedo);
+  buttons_.Redobtn->setEnabled(state == TUndoState::NothingToUndo || state == TUndoState::Both);
   UpdateCutCopy(editor);
   program_.InspectRequest = true;
   program_.ExitRewrite = false;

@@ -2,7 +2,7 @@
 
 namespace editor {
 
-THtmlREdit::THtmlREdit(QWidget* parent) : platform::RichEdit(parent) {}
+THtmlREdit::THtmlREdit(QWidget* parent) : richedit::RichEdit(parent) { addTextListener(this); }
 
 void THtmlREdit::SetColoredText(std::string_view text) {
   // Recolouring keeps the records: what an open composition put in must be among them.

@@ -8,14 +8,25 @@
 
 #include "editor/html_coloring.h"
 #include "editor/undo_buffer.h"
-#include "platform/qt/rich_edit.h"
+#include "richedit/qt/rich_edit.h"
 
 namespace editor {
+
+// FLastKey: the class of the last key pressed. Only Other lets the next character be
+// recorded, and so inserted.
+enum class TLastKey : std::uint8_t {
+  BackspaceRecorded = 0,  // a Backspace that recorded one character
+  DeleteRecorded = 1,     // a Delete that recorded one character
+  OtherDelete = 2,        // any other Backspace or Delete
+  Other = 3,              // any other key
+};
 
 // The colouring inputs (TagColor … FontStyle) are the editor's own fields, inherited.
 // Coloring is changed through SetColoring, which also switches the control between rich
 // and plain text; the others take effect at the next colouring.
-class THtmlREdit : public platform::RichEdit, public ColoringFields {
+class THtmlREdit : public richedit::RichEdit,
+                   public ColoringFields,
+                   private richedit::TextListener {
   Q_OBJECT
 
  public:
@@ -31,9 +42,7 @@ class THtmlREdit : public platform::RichEdit, public ColoringFields {
   // Undo records with their cursor; FUndoBufferSize and FUndoEnd live in the buffer.
   UndoBuffer FUndoBuffer;
   std::int32_t FCompositionStart = 0;  // caret when the input-method composition began
-  // The last key: 0 Backspace that recorded one character, 1 Delete that recorded one,
-  // 2 any other Backspace or Delete, 3 any other key (only 3 lets a character record).
-  std::uint8_t FLastKey = 3;
+  TLastKey FLastKey = TLastKey::Other;
   TUndoRecord FPending;  // what a composition replaces, pushed when it ends
 
  public:
@@ -63,12 +72,17 @@ class THtmlREdit : public platform::RichEdit, public ColoringFields {
   bool BeginBulkEdit(std::size_t length);
   void EndBulkEdit();
 
-  void CutToClipboard();
-  void CopyToClipboard();
-  void PasteFromClipboard();
-  void Undo();  // beeps when there is nothing to undo
-  void Redo();  // beeps when there is nothing to redo
-  int UndoState() const { return FUndoBuffer.UndoState(); }  // 0 none, 1, 2, 3 (see UndoBuffer)
+  // The control's own clipboard and undo keys come here too; CopyToClipboard, which
+  // changes nothing, is the control's.
+  void CutToClipboard() override;
+  void PasteFromClipboard() override;
+  // Backspace and Delete: each records what it deletes (FLastKey classifies the key
+  // when it goes down, see lastKeyOf).
+  void deleteBackward() override;
+  void deleteForward() override;
+  void Undo() override;  // beeps when there is nothing to undo
+  void Redo() override;  // beeps when there is nothing to redo
+  TUndoState UndoState() const { return FUndoBuffer.UndoState(); }
   // Forgets every record, for a caller that replaces the text by a different one. A
   // composition still open ends first, so that nothing of the old text is recorded later.
   void ClearUndo() {
@@ -81,17 +95,10 @@ class THtmlREdit : public platform::RichEdit, public ColoringFields {
   void SetImeColors(ColorValue text, ColorValue background);
 
   const UndoBuffer& undoBuffer() const { return FUndoBuffer; }
-  std::uint8_t lastKey() const { return FLastKey; }
+  TLastKey lastKey() const { return FLastKey; }
 
   // The notifications the main window binds: textChanged (enables saving and undo),
   // selectionChanged (refreshes the inspector), keyDown and mouseDown.
-
-  // The control's own clipboard and undo keys come here.
-  void cutToClipboard() override { CutToClipboard(); }
-  void copyToClipboard() override { CopyToClipboard(); }
-  void pasteFromClipboard() override { PasteFromClipboard(); }
-  void undo() override { Undo(); }
-  void redo() override { Redo(); }
 
  protected:
   void doKeyDown(int& key, platform::ShiftState shift) override;
@@ -100,6 +107,7 @@ class THtmlREdit : public platform::RichEdit, public ColoringFields {
   void doCompositionEnd() override;
   void doChange() override;
   void doSelectionChange() override;
+  void typeCharacter(char ch) override;
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -107,6 +115,16 @@ class THtmlREdit : public platform::RichEdit, public ColoringFields {
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
+  // FLastKey for a key going down: Backspace and Delete by whether they will delete one
+  // character, every other key Other.
+  TLastKey lastKeyOf(int key, platform::ShiftState shift) const;
+  // Records the one change that op makes, as the text reports it (textReplaced).
+  template <class Op>
+  void recordChange(Op op);
+  void textReplaced(const richedit::TextChange& change) override;
+  void textReset() override {}
+  void stylesChanged(std::size_t, std::size_t) override {}
+
   // Ends a composition still open, so that what it put into the text is recorded before
   // anything else moves the caret or changes the text. With handOver the input method
   // is first asked to commit its text; otherwise the uncommitted text is dropped.
@@ -115,6 +133,7 @@ class THtmlREdit : public platform::RichEdit, public ColoringFields {
   bool fits(std::size_t bytes) const;
 
   bool keyDownSeen_ = false;  // the current key press went through doKeyDown
+  bool recordNextChange_ = false;
   // While a key or input-method event is handled, its changes belong to it; any other
   // change during a composition ends the composition.
   bool ownChange_ = false;

@@ -1,6 +1,8 @@
 // THtmlREdit's editing: its undo records and the keyboard, input-method and clipboard
 // handling that fills them. The rule throughout: a record is pushed only for a change
-// the control is certain to make, and every change the control makes is recorded.
+// the control is certain to make, and every change the control makes is recorded. The
+// control's own edits from keys and cut are recorded as the text reports them; the
+// paste, the compositions and the other commands record what they insert as a whole.
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
@@ -19,18 +21,6 @@ namespace vk = platform::vk;
 TUndoRecord makeRecord(std::uint8_t kind, std::size_t position, std::string text) {
   return {kind, static_cast<std::int32_t>(position), static_cast<std::int32_t>(text.size()),
           std::move(text)};
-}
-
-// The longest start of text within room bytes that ends on a character boundary (a
-// double-byte character and CR LF stay whole).
-std::size_t fittingLength(std::string_view text, std::size_t room) {
-  std::size_t n = 0;
-  while (n < text.size()) {
-    std::size_t step = text.compare(n, 2, "\r\n") == 0 ? 2 : platform::sjisCharLength(text, n);
-    if (n + step > room) break;
-    n += step;
-  }
-  return n;
 }
 
 // Undo and redo act on the editor through its own operations. A record's position can
@@ -52,7 +42,7 @@ class EditorTarget final : public UndoTarget {
     e_.setSelStart(at_);
   }
   void InsertText(std::string_view text) override {
-    const platform::RichTextModel& m = e_.model();
+    const richedit::RichTextModel& m = e_.model();
     const std::size_t end = at_ + length_;
     const std::size_t from = m.snap(at_);
     const std::size_t to = m.snap(end) == end ? end : m.nextChar(m.snap(end));
@@ -72,7 +62,7 @@ class EditorTarget final : public UndoTarget {
   void DeleteSelection() override { InsertText({}); }
   bool BeginBulkEdit(std::size_t length) override { return e_.BeginBulkEdit(length); }
   void EndBulkEdit() override { e_.EndBulkEdit(); }
-  void Beep() override { platform::RichEdit::beep(); }
+  void Beep() override { richedit::RichEdit::beep(); }
 
  private:
   THtmlREdit& e_;
@@ -84,6 +74,21 @@ class EditorTarget final : public UndoTarget {
 }  // namespace
 
 // ---- Recording
+
+template <class Op>
+void THtmlREdit::recordChange(Op op) {
+  recordNextChange_ = true;
+  op();
+  recordNextChange_ = false;
+}
+
+// A change taken away records what went, one put in (over a selection or not) what came.
+void THtmlREdit::textReplaced(const richedit::TextChange& c) {
+  if (!recordNextChange_) return;
+  recordNextChange_ = false;
+  if (c.removed > 0) PushUndoRecord(makeRecord(c.inserted > 0 ? ukReplaced : ukDeleted, c.pos, std::string(c.removedText)));
+  if (c.inserted > 0) PushUndoRecord(makeRecord(ukInserted, c.pos, model().text(c.pos, c.inserted)));
+}
 
 void THtmlREdit::PushUndoRecord(const TUndoRecord& record) { FUndoBuffer.PushUndoRecord(record); }
 
@@ -136,23 +141,16 @@ void THtmlREdit::Redo() {
 void THtmlREdit::SetUndoBufferSize(std::int32_t kilobytes) { FUndoBuffer.SetUndoBufferSize(kilobytes); }
 
 void THtmlREdit::SetImeColors(ColorValue text, ColorValue background) {
-  platform::CompositionColors colors = compositionColors();
+  richedit::CompositionColors colors = compositionColors();
   colors[1] = {text, background, 0};
   setCompositionColors(colors);
 }
 
 // ---- Clipboard
 
-void THtmlREdit::CopyToClipboard() {
-  if (selLength() > 0) setClipboardText(selText());
-}
-
 void THtmlREdit::CutToClipboard() {
   finishComposition(false);
-  if (selLength() == 0 || isReadOnly()) return;
-  setClipboardText(selText());
-  RecordSelection(ukDeleted);
-  clearSelection();
+  recordChange([this] { richedit::RichEdit::CutToClipboard(); });
 }
 
 void THtmlREdit::PasteFromClipboard() {
@@ -164,7 +162,7 @@ void THtmlREdit::PasteFromClipboard() {
   std::size_t kept = textLength() - selLength();
   std::size_t room = maxLength() > kept ? maxLength() - kept : 0;
   if (text.size() > room) {
-    text.resize(fittingLength(text, room));
+    text.resize(platform::fittingPrefix(text, room));
     emit maxLengthReached();
     if (text.empty() && selLength() == 0) return;
   }
@@ -175,13 +173,14 @@ void THtmlREdit::PasteFromClipboard() {
   if (suspended) EndBulkEdit();
 }
 
-// ---- Keyboard
+// ---- Keyboard. FLastKey classifies each key as it goes down (lastKeyOf); the change
+// that Backspace, Delete or a typed character then makes is recorded as it happens.
 
 void THtmlREdit::keyPressEvent(QKeyEvent* event) {
   finishComposition(true);  // a key the input method let through ends its composition
   keyDownSeen_ = false;
   ownChange_ = true;
-  platform::RichEdit::keyPressEvent(event);
+  richedit::RichEdit::keyPressEvent(event);
   ownChange_ = false;
 }
 
@@ -191,66 +190,52 @@ void THtmlREdit::doKeyDown(int& key, platform::ShiftState shift) {
     key = 0;
     return;
   }
-  platform::RichEdit::doKeyDown(key, shift);
-  if (key != vk::Back && key != vk::Delete) {
-    FLastKey = 3;
-    return;
-  }
-  FLastKey = 2;
-  if (isReadOnly()) return;
+  richedit::RichEdit::doKeyDown(key, shift);
+  FLastKey = lastKeyOf(key, shift);
+}
+
+TLastKey THtmlREdit::lastKeyOf(int key, platform::ShiftState shift) const {
+  if (key != vk::Back && key != vk::Delete) return TLastKey::Other;
+  if (isReadOnly() || selLength() > 0) return TLastKey::OtherDelete;
   const std::size_t caret = caretPosition();
-  if (key == vk::Back) {
-    // Alt+Backspace is the control's undo key. A plain Backspace is recorded when its
-    // character arrives, just before the control deletes.
-    if (!(shift & platform::kAlt) && selLength() == 0 && caret > 0) FLastKey = 0;
-    return;
-  }
-  // Shift+Delete is the cut key: CutToClipboard records it.
-  if ((shift & platform::kShift) && !(shift & platform::kCtrl)) return;
-  if (selLength() > 0) {
-    RecordSelection(ukDeleted);
-  } else if (caret < textLength()) {
-    FLastKey = 1;
-    std::size_t next = model().nextChar(caret);  // both bytes of a double-byte character, CR LF whole
-    PushUndoRecord(makeRecord(ukDeleted, caret, model().text(caret, next - caret)));
-  }
+  // Alt+Backspace is the control's undo key, Shift+Delete its cut key.
+  if (key == vk::Back)
+    return !(shift & platform::kAlt) && caret > 0 ? TLastKey::BackspaceRecorded : TLastKey::OtherDelete;
+  if ((shift & platform::kShift) && !(shift & platform::kCtrl)) return TLastKey::OtherDelete;
+  return caret < textLength() ? TLastKey::DeleteRecorded : TLastKey::OtherDelete;
+}
+
+void THtmlREdit::deleteBackward() {
+  recordChange([this] { richedit::RichEdit::deleteBackward(); });
+}
+
+void THtmlREdit::deleteForward() {
+  recordChange([this] { richedit::RichEdit::deleteForward(); });
 }
 
 void THtmlREdit::doKeyPress(char& key) {
-  platform::RichEdit::doKeyPress(key);
-  if (!keyDownSeen_) FLastKey = 3;  // a key without a virtual-key code is any other key
-  const auto c = static_cast<unsigned char>(key);
-  if (c == 0 || isReadOnly()) return;
-  if (c == 8) {  // the control now deletes the selection or the character before the caret
-    std::size_t caret = caretPosition();
-    if (selLength() > 0) {
-      RecordSelection(ukDeleted);
-    } else if (caret > 0) {
-      std::size_t prev = model().prevChar(caret);
-      PushUndoRecord(makeRecord(ukDeleted, prev, model().text(prev, caret - prev)));
-    }
+  richedit::RichEdit::doKeyPress(key);
+  if (!keyDownSeen_) FLastKey = TLastKey::Other;  // a key without a virtual-key code is any other key
+}
+
+void THtmlREdit::typeCharacter(char ch) {
+  if (!insertsCharacter(ch) || isReadOnly()) {  // Backspace records itself; the rest insert nothing
+    richedit::RichEdit::typeCharacter(ch);
     return;
   }
-  if (c != 13 && (c < 0x20 || c == 0x7F)) return;  // control characters insert nothing
-  if (FLastKey != 3) {  // not to be recorded, so not to be inserted either
-    key = 0;
-    return;
-  }
-  std::string typed = c == 13 ? std::string("\r\n") : std::string(1, key);
-  if (!fits(typed.size())) {
-    key = 0;
+  if (FLastKey != TLastKey::Other) return;  // not to be recorded, so not to be inserted either
+  if (!fits(ch == 13 ? 2 : 1)) {
     emit maxLengthReached();
     return;
   }
-  if (selLength() > 0) RecordSelection(ukReplaced);
-  PushUndoRecord(makeRecord(ukInserted, selStart(), std::move(typed)));
+  recordChange([&] { richedit::RichEdit::typeCharacter(ch); });
 }
 
 // ---- Input method
 
 void THtmlREdit::inputMethodEvent(QInputMethodEvent* event) {
   ownChange_ = true;
-  platform::RichEdit::inputMethodEvent(event);
+  richedit::RichEdit::inputMethodEvent(event);
   ownChange_ = false;
   if (composing()) committed_ = caretPosition() - static_cast<std::size_t>(FCompositionStart);
 }
@@ -260,7 +245,7 @@ void THtmlREdit::doCompositionStart() {
   FPending = TUndoRecord{};
   if (selLength() > 0) FPending = makeRecord(ukDeleted, selStart(), selText());
   FCompositionStart = static_cast<std::int32_t>(selStart());
-  platform::RichEdit::doCompositionStart();
+  richedit::RichEdit::doCompositionStart();
 }
 
 void THtmlREdit::doCompositionEnd() {
@@ -274,17 +259,17 @@ void THtmlREdit::doCompositionEnd() {
   n = std::min(n, textLength() - std::min(start, textLength()));
   if (n > 0) PushUndoRecord(makeRecord(ukInserted, start, model().text(start, n)));
   committed_ = 0;
-  platform::RichEdit::doCompositionEnd();
+  richedit::RichEdit::doCompositionEnd();
 }
 
 void THtmlREdit::doChange() {
   if (composing() && !ownChange_) finishComposition(false);
-  platform::RichEdit::doChange();
+  richedit::RichEdit::doChange();
 }
 
 void THtmlREdit::doSelectionChange() {
   if (composing() && !ownChange_) finishComposition(false);
-  platform::RichEdit::doSelectionChange();
+  richedit::RichEdit::doSelectionChange();
 }
 
 void THtmlREdit::finishComposition(bool handOver) {
@@ -292,25 +277,25 @@ void THtmlREdit::finishComposition(bool handOver) {
   if (handOver) QGuiApplication::inputMethod()->commit();
   if (composing()) {
     QInputMethodEvent end;  // no preedit, no commit: the composition ends as it stands
-    platform::RichEdit::inputMethodEvent(&end);
+    richedit::RichEdit::inputMethodEvent(&end);
     if (hasFocus()) QGuiApplication::inputMethod()->reset();  // let it forget the rest too
   }
 }
 
 void THtmlREdit::mousePressEvent(QMouseEvent* event) {
   finishComposition(true);
-  platform::RichEdit::mousePressEvent(event);
+  richedit::RichEdit::mousePressEvent(event);
 }
 
 void THtmlREdit::mouseDoubleClickEvent(QMouseEvent* event) {
   finishComposition(true);
-  platform::RichEdit::mouseDoubleClickEvent(event);
+  richedit::RichEdit::mouseDoubleClickEvent(event);
 }
 
 void THtmlREdit::focusOutEvent(QFocusEvent* event) {
   // The input method follows the focus; what it had not committed is gone.
   finishComposition(false);
-  platform::RichEdit::focusOutEvent(event);
+  richedit::RichEdit::focusOutEvent(event);
 }
 
 }  // namespace editor

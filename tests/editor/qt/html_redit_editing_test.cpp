@@ -18,11 +18,13 @@
 #include "platform/sjis_codec.h"
 
 using editor::THtmlREdit;
+using editor::TLastKey;
 using editor::TUndoRecord;
+using editor::TUndoState;
 using editor::ukDeleted;
 using editor::ukInserted;
 using editor::ukReplaced;
-using platform::RichEdit;
+using richedit::RichEdit;
 using platform::sj;
 
 namespace editor {
@@ -100,10 +102,10 @@ struct Editor : ::testing::Test {
   }
   std::string text() const { return std::string(e.text()); }
   void undoAll() {
-    while (e.UndoState() == 2 || e.UndoState() == 3) e.Undo();
+    while (e.UndoState() == TUndoState::Both || e.UndoState() == TUndoState::NothingToRedo) e.Undo();
   }
   void redoAll() {
-    while (e.UndoState() == 1 || e.UndoState() == 2) e.Redo();
+    while (e.UndoState() == TUndoState::NothingToUndo || e.UndoState() == TUndoState::Both) e.Redo();
   }
 };
 
@@ -123,39 +125,39 @@ TEST_F(Editor, KeysAreRecorded) {
     std::string after;
     std::vector<TUndoRecord> records;
     int undoSteps;
-    int lastKey;
+    TLastKey lastKey;
   } cases[] = {
-      {"type", "xy", 1, 1, 'A', {}, "a", "xay", {rec(ukInserted, 1, "a")}, 1, 3},
+      {"type", "xy", 1, 1, 'A', {}, "a", "xay", {rec(ukInserted, 1, "a")}, 1, TLastKey::Other},
       {"type over a selection", "abcd", 1, 3, 'X', {}, "x", "axd",
-       {rec(ukReplaced, 1, "bc"), rec(ukInserted, 1, "x")}, 1, 3},
-      {"Enter", "ab", 1, 1, Qt::Key_Return, {}, "\r", "a\r\nb", {rec(ukInserted, 1, "\r\n")}, 1, 3},
+       {rec(ukReplaced, 1, "bc"), rec(ukInserted, 1, "x")}, 1, TLastKey::Other},
+      {"Enter", "ab", 1, 1, Qt::Key_Return, {}, "\r", "a\r\nb", {rec(ukInserted, 1, "\r\n")}, 1, TLastKey::Other},
       {"half-width kana", "ab", 1, 1, 0, {}, QString::fromUtf8("ｱ"), "a\xB1" "b",
-       {rec(ukInserted, 1, "\xB1")}, 1, 3},
+       {rec(ukInserted, 1, "\xB1")}, 1, TLastKey::Other},
       {"Backspace after CR LF", "ab\r\ncd", 4, 4, Qt::Key_Backspace, {}, "\b", "abcd",
-       {rec(ukDeleted, 2, "\r\n")}, 1, 0},
+       {rec(ukDeleted, 2, "\r\n")}, 1, TLastKey::BackspaceRecorded},
       {"Delete before CR LF", "ab\r\ncd", 2, 2, Qt::Key_Delete, {}, {}, "abcd",
-       {rec(ukDeleted, 2, "\r\n")}, 1, 1},
+       {rec(ukDeleted, 2, "\r\n")}, 1, TLastKey::DeleteRecorded},
       {"Backspace after a double-byte character", nA, 4, 4, Qt::Key_Backspace, {}, "\b",
-       sj("ン"), {rec(ukDeleted, 2, sj("あ"))}, 1, 0},
+       sj("ン"), {rec(ukDeleted, 2, sj("あ"))}, 1, TLastKey::BackspaceRecorded},
       {"Backspace after a single byte", sj("ン") + "a", 3, 3, Qt::Key_Backspace, {}, "\b",
-       sj("ン"), {rec(ukDeleted, 2, "a")}, 1, 0},
+       sj("ン"), {rec(ukDeleted, 2, "a")}, 1, TLastKey::BackspaceRecorded},
       {"Delete of a double-byte character", "a" + nA, 1, 1, Qt::Key_Delete, {}, {},
-       "a" + sj("あ"), {rec(ukDeleted, 1, sj("ン"))}, 1, 1},
-      {"Backspace at the start", "ab", 0, 0, Qt::Key_Backspace, {}, "\b", "ab", {}, 0, 2},
-      {"Delete at the end", "ab", 2, 2, Qt::Key_Delete, {}, {}, "ab", {}, 0, 2},
+       "a" + sj("あ"), {rec(ukDeleted, 1, sj("ン"))}, 1, TLastKey::DeleteRecorded},
+      {"Backspace at the start", "ab", 0, 0, Qt::Key_Backspace, {}, "\b", "ab", {}, 0, TLastKey::OtherDelete},
+      {"Delete at the end", "ab", 2, 2, Qt::Key_Delete, {}, {}, "ab", {}, 0, TLastKey::OtherDelete},
       {"Backspace over a selection", "abcd", 3, 1, Qt::Key_Backspace, {}, "\b", "ad",
-       {rec(ukDeleted, 1, "bc")}, 1, 2},
+       {rec(ukDeleted, 1, "bc")}, 1, TLastKey::OtherDelete},
       {"Delete over a selection", "abcd", 1, 3, Qt::Key_Delete, {}, {}, "ad",
-       {rec(ukDeleted, 1, "bc")}, 1, 2},
+       {rec(ukDeleted, 1, "bc")}, 1, TLastKey::OtherDelete},
       {"Ctrl+H deletes like Backspace", "ab", 2, 2, 'H', Qt::ControlModifier, "\b", "a",
-       {rec(ukDeleted, 1, "b")}, 1, 3},
+       {rec(ukDeleted, 1, "b")}, 1, TLastKey::Other},
       {"Shift+Delete cuts once", "abcd", 1, 3, Qt::Key_Delete, Qt::ShiftModifier, {}, "ad",
-       {rec(ukDeleted, 1, "bc")}, 1, 2},
-      {"Ctrl+X", "abcd", 1, 3, 'X', Qt::ControlModifier, {}, "ad", {rec(ukDeleted, 1, "bc")}, 1, 3},
-      {"Escape", "ab", 1, 1, Qt::Key_Escape, {}, QString(QChar(27)), "ab", {}, 0, 3},
-      {"Insert", "ab", 1, 1, Qt::Key_Insert, {}, {}, "ab", {}, 0, 2},
+       {rec(ukDeleted, 1, "bc")}, 1, TLastKey::OtherDelete},
+      {"Ctrl+X", "abcd", 1, 3, 'X', Qt::ControlModifier, {}, "ad", {rec(ukDeleted, 1, "bc")}, 1, TLastKey::Other},
+      {"Escape", "ab", 1, 1, Qt::Key_Escape, {}, QString(QChar(27)), "ab", {}, 0, TLastKey::Other},
+      {"Insert", "ab", 1, 1, Qt::Key_Insert, {}, {}, "ab", {}, 0, TLastKey::OtherDelete},
       {"double-byte without composition", "ab", 1, 1, 0, {}, QString::fromUtf8("漢"),
-       "a" + sj("漢") + "b", {rec(ukInserted, 1, sj("漢"))}, 1, 2},
+       "a" + sj("漢") + "b", {rec(ukInserted, 1, sj("漢"))}, 1, TLastKey::OtherDelete},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -163,7 +165,7 @@ TEST_F(Editor, KeysAreRecorded) {
     // A Delete at the end first: it records nothing and leaves FLastKey 2.
     e.setSelStart(c.text.size());
     key(Qt::Key_Delete);
-    ASSERT_EQ(e.lastKey(), 2);
+    ASSERT_EQ(e.lastKey(), TLastKey::OtherDelete);
     e.setSelection(c.anchor, c.caret);
     key(c.qtKey, c.mods, c.keyText);
     EXPECT_EQ(text(), c.after);
@@ -171,7 +173,7 @@ TEST_F(Editor, KeysAreRecorded) {
     EXPECT_EQ(e.lastKey(), c.lastKey);
     for (int i = 0; i < c.undoSteps; ++i) e.Undo();
     EXPECT_EQ(text(), c.text);
-    EXPECT_LE(e.UndoState(), 1);
+    EXPECT_LE(e.UndoState(), TUndoState::NothingToUndo);
     redoAll();
     EXPECT_EQ(text(), c.after);
   }
@@ -195,19 +197,20 @@ TEST_F(Editor, TypeUndoRedoKeepsTheCaret) {
 
 TEST_F(Editor, NothingToUndoOrRedoBeeps) {
   struct Case {
-    int state;
+    TUndoState state;
     bool undo;
-  } cases[] = {{0, true}, {0, false}, {1, true}, {3, false}};
+  } cases[] = {{TUndoState::None, true}, {TUndoState::None, false},
+               {TUndoState::NothingToUndo, true}, {TUndoState::NothingToRedo, false}};
   for (const Case& c : cases) {
     start("ab", 2, 2);
-    if (c.state > 0) type("c");
-    if (c.state == 1) e.Undo();
+    if (c.state != TUndoState::None) type("c");
+    if (c.state == TUndoState::NothingToUndo) e.Undo();
     ASSERT_EQ(e.UndoState(), c.state);
     std::string before = text();
     beeps = 0;
     if (c.undo) e.Undo();
     else e.Redo();
-    EXPECT_EQ(beeps, 1) << c.state << c.undo;
+    EXPECT_EQ(beeps, 1) << int(c.state) << c.undo;
     EXPECT_EQ(text(), before);
     EXPECT_EQ(e.UndoState(), c.state);
   }
@@ -218,10 +221,10 @@ TEST_F(Editor, TypingAfterTwoUndosDropsTheRedo) {
   type("abc");
   e.Undo();
   e.Undo();
-  ASSERT_EQ(e.UndoState(), 2);
+  ASSERT_EQ(e.UndoState(), TUndoState::Both);
   type("x");
   EXPECT_EQ(text(), "ax");
-  EXPECT_EQ(e.UndoState(), 3);
+  EXPECT_EQ(e.UndoState(), TUndoState::NothingToRedo);
   e.Redo();
   EXPECT_EQ(beeps, 1);
   EXPECT_EQ(records(), (std::vector<TUndoRecord>{rec(ukInserted, 0, "a"), rec(ukInserted, 1, "x")}));
@@ -249,7 +252,7 @@ TEST_F(Editor, InsertKeyIsSwallowed) {
   EXPECT_EQ(keyDowns, 0);
   EXPECT_EQ(text(), "abc");
   EXPECT_EQ(cb->text(), "clip");
-  EXPECT_EQ(e.UndoState(), 0);
+  EXPECT_EQ(e.UndoState(), TUndoState::None);
   type("x");  // still insert mode: the selection is replaced, nothing overwritten
   EXPECT_EQ(text(), "axc");
   key(Qt::Key_Left);
@@ -262,7 +265,7 @@ TEST_F(Editor, ClipboardIsRecorded) {
   start("a" + sj("漢字") + "b", 1, 5);
   key('C', Qt::ControlModifier);
   EXPECT_EQ(cb->text(), QString::fromUtf8("漢字"));
-  EXPECT_EQ(e.UndoState(), 0);
+  EXPECT_EQ(e.UndoState(), TUndoState::None);
   key('X', Qt::ControlModifier);
   EXPECT_EQ(text(), "ab");
   e.setSelection(0, 1);
@@ -339,7 +342,7 @@ TEST_F(Editor, LongPastesSuspendRedrawing) {
 TEST_F(Editor, ANewEditorTakesAMegabyteAndHasNothingToUndo) {
   THtmlREdit fresh;
   EXPECT_EQ(fresh.maxLength(), 1048576u);
-  EXPECT_EQ(fresh.UndoState(), 0);
+  EXPECT_EQ(fresh.UndoState(), TUndoState::None);
   EXPECT_EQ(fresh.undoBuffer().bytes().size(), 0u);
   EXPECT_NE(fresh.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
   EXPECT_NE(fresh.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
@@ -418,7 +421,7 @@ TEST_F(Editor, CompositionsAreRecorded) {
     SCOPED_TRACE(c.what);
     start(c.text, c.anchor, c.caret);
     for (const Ime& ev : c.events) {
-      EXPECT_EQ(e.UndoState(), 0);  // nothing is recorded before the composition ends
+      EXPECT_EQ(e.UndoState(), TUndoState::None);  // nothing is recorded before the composition ends
       ime(QString::fromUtf8(ev.preedit), ev.commit ? QString::fromUtf8(ev.commit) : QString());
     }
     if (c.then) c.then(e);
@@ -427,7 +430,7 @@ TEST_F(Editor, CompositionsAreRecorded) {
     EXPECT_EQ(records(), c.records);
     for (int i = 0; i < c.undoSteps; ++i) e.Undo();
     EXPECT_EQ(text(), c.undoSteps > 0 ? c.text : c.after);
-    EXPECT_LE(e.UndoState(), 1);
+    EXPECT_LE(e.UndoState(), TUndoState::NothingToUndo);
     redoAll();
     EXPECT_EQ(text(), c.after);
   }
@@ -508,9 +511,9 @@ TEST_F(Editor, ClickDuringACompositionEndsItFirst) {
 }
 
 TEST_F(Editor, ImeColoursPaintTheClauseBeingConverted) {
-  platform::CompositionColors before = e.compositionColors();
+  richedit::CompositionColors before = e.compositionColors();
   e.SetImeColors(0x00FFFF, 0x00FF00);  // yellow on green
-  platform::CompositionColors after = e.compositionColors();
+  richedit::CompositionColors after = e.compositionColors();
   EXPECT_EQ(after[1].text, 0x00FFFFu);
   EXPECT_EQ(after[1].background, 0x00FF00u);
   EXPECT_EQ(after[1].effects, 0u);
@@ -619,17 +622,17 @@ TEST_F(Editor, RandomEditingUndoesToTheStartAndRedoesToTheEnd) {
     }
     ime({});
     type("z");  // the last change is recorded: nothing beyond it to redo
-    ASSERT_EQ(e.UndoState(), 3);
+    ASSERT_EQ(e.UndoState(), TUndoState::NothingToRedo);
     at[e.undoBuffer().cursor()] = text();
     const std::string final = text();
     if (!stray) ASSERT_TRUE(platform::isValidSjis(final));
-    while (e.UndoState() == 2 || e.UndoState() == 3) {
+    while (e.UndoState() == TUndoState::Both || e.UndoState() == TUndoState::NothingToRedo) {
       e.Undo();
       auto it = at.find(e.undoBuffer().cursor());
       if (it != at.end()) ASSERT_EQ(text(), it->second) << "undo to " << it->first;
     }
     ASSERT_EQ(text(), original);
-    while (e.UndoState() == 1 || e.UndoState() == 2) {
+    while (e.UndoState() == TUndoState::NothingToUndo || e.UndoState() == TUndoState::Both) {
       e.Redo();
       auto it = at.find(e.undoBuffer().cursor());
       if (it != at.end()) ASSERT_EQ(text(), it->second) << "redo to " << it->first;

@@ -14,7 +14,7 @@ using qmtest::readData;
 
 namespace {
 
-platform::ColorRef colorAt(const THtmlREdit& e, std::size_t pos) {
+richedit::ColorRef colorAt(const THtmlREdit& e, std::size_t pos) {
   return e.model().style(e.model().styleAt(pos)).color;
 }
 
@@ -43,7 +43,7 @@ TEST(THtmlREdit, SetColoredTextShowsThePageInItsColours) {
   e.FontStyle = editor::fsBold;
   e.setModified(true);
   std::vector<bool> suspended;
-  QObject::connect(&e, &platform::RichEdit::textChanged,
+  QObject::connect(&e, &richedit::RichEdit::textChanged,
                    [&] { suspended.push_back(e.updatesSuspended()); });
   std::string page = readData("coloring_diary.html");
   e.replaceSelection("old text");
@@ -52,7 +52,7 @@ TEST(THtmlREdit, SetColoredTextShowsThePageInItsColours) {
   e.SetColoredText(page);
   ASSERT_EQ(e.text(), page);
   expectClassColours(e, 0, page);
-  const platform::TextStyle& s = e.model().style(e.model().styleAt(page.find("<h1>") + 1));
+  const richedit::TextStyle& s = e.model().style(e.model().styleAt(page.find("<h1>") + 1));
   EXPECT_EQ(s.font, "IPAGothic");
   EXPECT_EQ(s.halfPoints, 26);
   EXPECT_TRUE(s.bold);
@@ -71,7 +71,7 @@ TEST(THtmlREdit, ColoringOffPutsTextInUnchangedAndUncoloured) {
   EXPECT_TRUE(e.plainText());
   EXPECT_FALSE(e.Coloring);
   std::vector<bool> suspended;
-  QObject::connect(&e, &platform::RichEdit::textChanged,
+  QObject::connect(&e, &richedit::RichEdit::textChanged,
                    [&] { suspended.push_back(e.updatesSuspended()); });
   e.SetColoredText(page);
   EXPECT_EQ(suspended, std::vector<bool>{true});
@@ -108,7 +108,7 @@ TEST(THtmlREdit, InsertColoredTextColoursEachChunk) {
     THtmlREdit e;
     e.FontName = "IPAGothic";
     e.SetColoredText(before);
-    std::vector<platform::ColorRef> tail;
+    std::vector<richedit::ColorRef> tail;
     for (std::size_t i = c.selStart + c.selLength; i < before.size(); ++i)
       tail.push_back(colorAt(e, i));
     e.select(c.selStart, c.selLength);

@@ -172,13 +172,13 @@ void countBeep() { ++beeps; }
 class Insertion : public ::testing::Test {
  protected:
   editor::THtmlREdit e;
-  platform::RichEdit::BeepHook oldBeep = nullptr;
+  richedit::RichEdit::BeepHook oldBeep = nullptr;
   void SetUp() override {
     beeps = 0;
-    oldBeep = platform::RichEdit::setBeepHook(&countBeep);
+    oldBeep = richedit::RichEdit::setBeepHook(&countBeep);
     e.SetColoredText(sj("日本語のテキストです"));
   }
-  void TearDown() override { platform::RichEdit::setBeepHook(oldBeep); }
+  void TearDown() override { richedit::RichEdit::setBeepHook(oldBeep); }
   std::string text() const { return std::string(e.text()); }
 };
 
@@ -204,7 +204,7 @@ TEST_F(Insertion, OverASelectionBothTextsAreRecordedAndUndoGivesBackTheExactText
   // The two records are one step of the user's: undone together, redone together.
   e.Undo();
   EXPECT_EQ(text(), before);
-  EXPECT_EQ(e.UndoState(), 1) << "nothing more to undo";
+  EXPECT_EQ(e.UndoState(), editor::TUndoState::NothingToUndo) << "nothing more to undo";
   e.Redo();
   EXPECT_EQ(text(), after);
   e.Undo();
@@ -228,7 +228,7 @@ TEST_F(Insertion, TextBeyondTheMaximumLengthIsNotInserted) {
   e.setSelStart(0);
   InsertTag(tagOf("太字", "<B></B>", ""), e, true, csAfterText);
   EXPECT_EQ(text(), sj("日本語のテキストです"));
-  EXPECT_EQ(e.UndoState(), 0) << "nothing recorded";
+  EXPECT_EQ(e.UndoState(), editor::TUndoState::None) << "nothing recorded";
   EXPECT_EQ(beeps, 1);
   e.select(0, 2);  // what replaces a selection has its room
   InsertTag(tagOf("太字", "<B></B>", ""), e, true, csAfterText);

@@ -1,4 +1,4 @@
-#include "platform/rich_text_model.h"
+#include "richedit/rich_text_model.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,12 @@
 #include <set>
 
 #include "platform/sjis_codec.h"
+#include "richedit/find.h"
+#include "richedit/words.h"
 
-using platform::CharClass;
-using platform::FindOptions;
-using platform::RichTextModel;
+using richedit::CharClass;
+using richedit::FindOptions;
+using richedit::RichTextModel;
 using platform::sj;
 
 namespace {
@@ -164,7 +166,7 @@ TEST(RichTextModel, LinesOfText) {
 
 TEST(RichTextModel, StylesMoveWithTheirBytes) {
   RichTextModel m = make("abcd");
-  platform::TextStyle red;
+  richedit::TextStyle red;
   red.color = 0x0000FF;
   auto r = m.internStyle(red);
   EXPECT_EQ(m.internStyle(red), r);
@@ -181,9 +183,9 @@ TEST(RichTextModel, StylesMoveWithTheirBytes) {
 
 TEST(RichTextModel, FullStyleTableReusesTheSameColour) {
   RichTextModel m;
-  platform::TextStyle s;
+  richedit::TextStyle s;
   for (int i = 1; i < 256; ++i) {
-    s.color = static_cast<platform::ColorRef>(i);
+    s.color = static_cast<richedit::ColorRef>(i);
     m.internStyle(s);
   }
   ASSERT_EQ(m.styleCount(), 256u);
@@ -244,7 +246,7 @@ TEST(RichTextModel, Find) {
       {"", 0, RichTextModel::npos, {}, RichTextModel::npos},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(m.find(c.what, c.from, std::min(c.to, m.size()), c.options), c.expect)
+    EXPECT_EQ(richedit::findText(m, c.what, c.from, std::min(c.to, m.size()), c.options), c.expect)
         << c.what << " from " << c.from;
   }
 }
@@ -254,13 +256,13 @@ TEST(RichTextModel, Words) {
   std::string t = sj("漢字かなabc") + "  " + sj("カナ") + "\r\nx";
   RichTextModel m = make(t);
   std::size_t kana = 4, ascii = 8, space = 11, kata = 13, brk = 17, x = 19;
-  EXPECT_EQ(m.classAt(0), CharClass::Kanji);
-  EXPECT_EQ(m.classAt(kana), CharClass::Hiragana);
-  EXPECT_EQ(m.classAt(kata), CharClass::Katakana);
-  EXPECT_EQ(m.wordStart(2), 0u);
-  EXPECT_EQ(m.wordEnd(2), kana);
-  EXPECT_EQ(m.wordStart(ascii + 1), ascii);
-  EXPECT_EQ(m.wordEnd(ascii + 1), space);
+  EXPECT_EQ(richedit::classAt(m, 0), CharClass::Kanji);
+  EXPECT_EQ(richedit::classAt(m, kana), CharClass::Hiragana);
+  EXPECT_EQ(richedit::classAt(m, kata), CharClass::Katakana);
+  EXPECT_EQ(richedit::wordStart(m, 2), 0u);
+  EXPECT_EQ(richedit::wordEnd(m, 2), kana);
+  EXPECT_EQ(richedit::wordStart(m, ascii + 1), ascii);
+  EXPECT_EQ(richedit::wordEnd(m, ascii + 1), space);
   struct Step {
     std::size_t from, next, prev;
   } steps[] = {
@@ -272,7 +274,64 @@ TEST(RichTextModel, Words) {
       {x, m.size(), brk},
   };
   for (const Step& s : steps) {
-    EXPECT_EQ(m.nextWordStart(s.from), s.next) << s.from;
-    EXPECT_EQ(m.prevWordStart(s.from), s.prev) << s.from;
+    EXPECT_EQ(richedit::nextWordStart(m, s.from), s.next) << s.from;
+    EXPECT_EQ(richedit::prevWordStart(m, s.from), s.prev) << s.from;
   }
+}
+
+// What the model tells its listeners: each change once, after it is made, with the
+// bytes that went; loading and emptying as a reset.
+TEST(RichTextModel, ListenersHearEveryChangeOnce) {
+  struct Recorder : richedit::TextListener {
+    const RichTextModel* m = nullptr;
+    std::vector<std::string> heard;
+    void textReplaced(const richedit::TextChange& c) override {
+      heard.push_back("replace " + std::to_string(c.pos) + " -" + std::string(c.removedText) + " +" +
+                      m->text(c.pos, c.inserted) + " lines " + std::to_string(c.linesBefore) + ">" +
+                      std::to_string(m->lineCount()));
+    }
+    void textReset() override { heard.push_back("reset " + std::string(m->text())); }
+    void stylesChanged(std::size_t pos, std::size_t len) override {
+      heard.push_back("styles " + std::to_string(pos) + "+" + std::to_string(len));
+    }
+  } r;
+  RichTextModel m = make("ab\r\ncd");
+  r.m = &m;
+  m.addListener(&r);
+  m.replace(1, 4, "X", RichTextModel::StyleIndex{0});  // a line break goes
+  const RichTextModel::StyleIndex two[] = {0, 0};
+  m.replace(9, 0, "\r\n", two);  // clamped to the end
+  m.setMaxLength(4);
+  m.replace(0, 0, "toolong", RichTextModel::StyleIndex{0});  // cut to what fits
+  m.setStyle(1, 99, 0);
+  m.setColor(0, 2, 0x0000FF);
+  m.assign("new", {});
+  m.clear();
+  m.removeListener(&r);
+  m.replace(0, 0, "unheard", RichTextModel::StyleIndex{0});
+  EXPECT_EQ(r.heard, (std::vector<std::string>{
+                         "replace 1 -b\r\nc +X lines 2>1",
+                         "replace 3 - +\r\n lines 1>2",
+                         "replace 0 - + lines 2>2",
+                         "styles 1+4",
+                         "styles 0+2",
+                         "reset new",
+                         "reset ",
+                     }));
+  EXPECT_EQ(m.style(m.styleAt(0)).color, richedit::kAutoColor);  // the table went with clear
+}
+
+TEST(RichTextModel, SetColorKeepsEachRunsFont) {
+  RichTextModel m = make("abc");
+  richedit::TextStyle bold;
+  bold.bold = true;
+  bold.font = "IPAGothic";
+  m.setStyle(1, 1, m.internStyle(bold));
+  m.setColor(0, 2, 0x0000FF);
+  EXPECT_EQ(m.style(m.styleAt(0)).color, 0x0000FFu);
+  EXPECT_FALSE(m.style(m.styleAt(0)).bold);
+  EXPECT_EQ(m.style(m.styleAt(1)).color, 0x0000FFu);
+  EXPECT_TRUE(m.style(m.styleAt(1)).bold);
+  EXPECT_EQ(m.style(m.styleAt(1)).font, "IPAGothic");
+  EXPECT_EQ(m.style(m.styleAt(2)).color, richedit::kAutoColor);  // outside the range
 }

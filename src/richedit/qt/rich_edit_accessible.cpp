@@ -1,12 +1,14 @@
-#include "platform/qt/rich_edit_accessible.h"
+#include "richedit/qt/rich_edit_accessible.h"
 
 #include <QAccessibleWidget>
 #include <QTextBoundaryFinder>
 
-#include "platform/qt/rich_edit.h"
 #include "platform/qt/sjis_qt.h"
+#include "platform/sjis_codec.h"
+#include "richedit/qt/rich_edit.h"
+#include "richedit/words.h"
 
-namespace platform {
+namespace richedit {
 namespace {
 
 // Offsets of this interface are UTF-16 positions in the whole text; the control's are
@@ -102,8 +104,8 @@ class AccessibleRichEdit : public QAccessibleWidget, public QAccessibleTextInter
         break;
       default: {  // words and sentences: the control's own word runs
         std::size_t pos = b(offset);
-        *start = u(edit()->model().wordStart(pos));
-        *end = u(edit()->model().wordEnd(pos));
+        *start = u(wordStart(edit()->model(), pos));
+        *end = u(wordEnd(edit()->model(), pos));
         break;
       }
     }
@@ -131,7 +133,7 @@ class AccessibleRichEdit : public QAccessibleWidget, public QAccessibleTextInter
   }
 
  private:
-  QString all() const { return toQString(edit()->text()); }
+  QString all() const { return platform::toQString(edit()->text()); }
   int u(std::size_t pos) const { return static_cast<int>(edit()->utf16Offset(pos)); }
   std::size_t b(int offset) const {
     return edit()->byteOffset(static_cast<std::size_t>(std::max(0, offset)));
@@ -147,4 +149,49 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
 
 void installRichEditAccessibility() { QAccessible::installFactory(&factory); }
 
-}  // namespace platform
+void AccessibleNotifier::caretMoved() {
+  if (!QAccessible::isActive()) return;
+  QAccessibleTextCursorEvent e(&edit_, static_cast<int>(edit_.utf16Offset(edit_.caretPosition())));
+  QAccessible::updateAccessibility(&e);
+  if (edit_.selLength() > 0) {
+    std::size_t s = edit_.selStart();
+    QAccessibleTextSelectionEvent sel(&edit_, static_cast<int>(edit_.utf16Offset(s)),
+                                      static_cast<int>(edit_.utf16Offset(s + edit_.selLength())));
+    QAccessible::updateAccessibility(&sel);
+  }
+}
+
+void AccessibleNotifier::textReplaced(const TextChange& c) {
+  if (!QAccessible::isActive()) return;
+  QAccessibleTextUpdateEvent e(&edit_, static_cast<int>(edit_.utf16Offset(c.pos)),
+                               platform::toQString(c.removedText),
+                               platform::toQString(edit_.model().text(c.pos, c.inserted)));
+  QAccessible::updateAccessibility(&e);
+}
+
+void AccessibleNotifier::textReset() {
+  if (!QAccessible::isActive()) return;
+  QAccessibleEvent e(&edit_, QAccessible::TextUpdated);
+  QAccessible::updateAccessibility(&e);
+}
+
+// Every character is one UTF-16 unit: count the characters before pos.
+std::size_t RichEdit::utf16Offset(std::size_t pos) const {
+  std::string_view t = model_.text();
+  pos = std::min(pos, t.size());
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < pos;) {
+    i += platform::sjisCharLength(t, i);
+    ++count;
+  }
+  return count;
+}
+
+std::size_t RichEdit::byteOffset(std::size_t utf16) const {
+  std::string_view t = model_.text();
+  std::size_t i = 0;
+  for (std::size_t n = 0; n < utf16 && i < t.size(); ++n) i += platform::sjisCharLength(t, i);
+  return model_.snap(i);
+}
+
+}  // namespace richedit

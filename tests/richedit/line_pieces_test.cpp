@@ -1,4 +1,4 @@
-#include "platform/line_pieces.h"
+#include "richedit/line_pieces.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 
 #include "platform/sjis_codec.h"
 
-using platform::kPieceLimit;
-using platform::pieceEnds;
+using richedit::kPieceLimit;
+using richedit::pieceEnds;
 
 namespace {
 
@@ -43,7 +43,7 @@ TEST(LinePieces, PiecesAreBoundedAndEndOnCharacters) {
       {"broken bytes", times(std::string("\x81\x7F", 2) + kAa + "\xFC", 2000), 0},
   };
   for (const Case& c : cases)
-    for (std::size_t limit : {kPieceLimit, platform::kWrappedPieceLimit, std::size_t{2}}) {
+    for (std::size_t limit : {kPieceLimit, richedit::kWrappedPieceLimit, std::size_t{2}}) {
       SCOPED_TRACE(std::string(c.name) + ", limit " + std::to_string(limit));
       std::vector<std::size_t> ends = pieceEnds(c.text, c.from, c.text.size(), limit);
       std::set<std::size_t> ok = boundariesFrom(c.text, c.from);

@@ -1,4 +1,4 @@
-#include "platform/rtf_reader.h"
+#include "richedit/rtf_reader.h"
 
 #include <algorithm>
 #include <array>
@@ -8,11 +8,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/rich_text_model.h"
 #include "platform/sjis_codec.h"
+#include "richedit/rich_text_model.h"
 #include "text/scan.h"
 
-namespace platform {
+namespace richedit {
+
+using platform::utf16ToSjis;
+
 namespace {
 
 enum class Dest : std::uint8_t { Text, Skip, FontTable, ColorTable };
@@ -603,4 +606,4 @@ RtfReadResult readRtf(std::string_view rtf, RichTextModel& model) {
   return Reader(rtf.substr(1), model).run();
 }
 
-}  // namespace platform
+}  // namespace richedit

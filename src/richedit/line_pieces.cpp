@@ -1,10 +1,10 @@
-#include "platform/line_pieces.h"
+#include "richedit/line_pieces.h"
 
 #include <algorithm>
 
 #include "platform/sjis_codec.h"
 
-namespace platform {
+namespace richedit {
 
 std::vector<std::size_t> pieceEnds(std::string_view line, std::size_t from, std::size_t to,
                                    std::size_t pieceLimit) {
@@ -27,7 +27,7 @@ std::vector<std::size_t> pieceEnds(std::string_view line, std::size_t from, std:
     }
     std::size_t afterSpace = 0, afterWide = 0, inWindow = 0, any = 0;
     for (std::size_t i = b; i < to;) {
-      std::size_t n = sjisCharLength(line, i);
+      std::size_t n = platform::sjisCharLength(line, i);
       if (i + n > b + pieceLimit) break;
       unsigned char c = static_cast<unsigned char>(line[i]);
       i += n;
@@ -38,11 +38,11 @@ std::vector<std::size_t> pieceEnds(std::string_view line, std::size_t from, std:
       else if (n == 2) afterWide = i;  // Japanese text breaks between any two characters
     }
     std::size_t cut = afterSpace ? afterSpace : afterWide ? afterWide : inWindow ? inWindow : any;
-    if (cut <= b) cut = b + sjisCharLength(line, b);  // cannot happen with a limit of 2
+    if (cut <= b) cut = b + platform::sjisCharLength(line, b);  // cannot happen with a limit of 2
     ends.push_back(cut);
     b = cut;
   }
   return ends;
 }
 
-}  // namespace platform
+}  // namespace richedit

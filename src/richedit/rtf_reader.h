@@ -9,7 +9,7 @@
 // the document adds no line. Text that does not begin with "{\rtf" is taken as plain text.
 #include <string_view>
 
-namespace platform {
+namespace richedit {
 
 class RichTextModel;
 
@@ -20,4 +20,4 @@ struct RtfReadResult {
 // Replaces the model's content (and style table) by the document.
 RtfReadResult readRtf(std::string_view rtf, RichTextModel& model);
 
-}  // namespace platform
+}  // namespace richedit

@@ -1,42 +1,36 @@
 #pragma once
 // Our own byte-oriented rich edit control. The text lives in a RichTextModel (Shift_JIS
-// bytes, a style per byte, line starts); this widget lays out and paints the visible
-// lines only, and owns caret, selection, scrolling, input method, keyboard, mouse and
-// clipboard. Every position in its interface is a byte offset.
+// bytes, a style per byte, line starts); this widget owns caret, selection and the
+// editing operations, and leaves each of its other roles to a unit of its own: the
+// layout (layout.h), which follows the model as a listener, the painting (canvas.h),
+// the scroll bars (scroller.h), keys and mouse (input.h), the input method
+// (composition.h) and assistive technology (rich_edit_accessible.h). Every position in
+// its interface is a byte offset.
 //
 // Events reach a subclass through protected virtual hooks (doKeyDown, doKeyPress, ...)
 // and everybody else through the signals the default hooks emit; a hook that clears its
 // key (sets it to 0) stops the control's own handling of that key.
 #include <QAbstractScrollArea>
-#include <QColor>
-#include <QInputMethodEvent>
-#include <QList>
+#include <QFont>
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "platform/rich_text_model.h"
 #include "platform/virtual_keys.h"
+#include "richedit/find.h"
+#include "richedit/qt/composition.h"
+#include "richedit/rich_text_model.h"
 
-class QTextLayout;
+namespace richedit {
 
-namespace platform {
-
-// One entry of the input-method composition colours: the text and background colour of a
-// kind of clause (kAutoColor: unchanged) and its effects.
-struct CompositionColor {
-  ColorRef text = kAutoColor;
-  ColorRef background = kAutoColor;
-  unsigned effects = 0;  // kCompositionUnderline
-};
-constexpr unsigned kCompositionUnderline = 1;
-// The four kinds: 0 text being typed, 1 the clause being converted, 2 converted clauses,
-// 3 a clause selected but not converted.
-using CompositionColors = std::array<CompositionColor, 4>;
+class AccessibleNotifier;
+class Canvas;
+class Input;
+class Layout;
+class Scroller;
 
 class RichEdit : public QAbstractScrollArea {
   Q_OBJECT
@@ -74,6 +68,10 @@ class RichEdit : public QAbstractScrollArea {
   std::size_t anchorPosition() const { return anchor_; }
   // anchor and caret separately (Shift+click style); the view scrolls to the caret.
   void setSelection(std::size_t anchor, std::size_t caret);
+  // As setSelection for character boundaries; with rowEnd a caret at a wrap point is
+  // drawn at the end of the row before it (as after End), else at the next row's start.
+  void setCaret(std::size_t anchor, std::size_t caret, bool rowEnd);
+  bool caretAtRowEnd() const { return caretAtRowEnd_; }
 
   // ---- Editing
   // Replaces the selection by sjis in the style of the insertion point; the caret ends
@@ -81,17 +79,27 @@ class RichEdit : public QAbstractScrollArea {
   // maximum length is reached, in which case maxLengthReached() is emitted).
   std::size_t replaceSelection(std::string_view sjis);
   void clearSelection();  // deletes the selected text
+  // Backspace (the character 8, also of Ctrl+H): deletes the selection, or else the
+  // character before the caret, both bytes of a double-byte character and CR LF whole.
+  virtual void deleteBackward();
+  // Delete: the selection, or else the character after the caret.
+  virtual void deleteForward();
   // The colour of the selection: sets it on the selected bytes and makes it the colour
   // of the insertion point until the caret moves. Ignored in plain-text mode.
   void setSelColor(ColorRef color);
   ColorRef selColor() const;           // of the insertion point
   TextStyle insertionStyle() const;    // style the next inserted text gets
+  QFont insertionFont() const;
+
+  // Told of every change of the text, after the control's own units.
+  void addTextListener(TextListener* listener) { model_.addListener(listener); }
+  void removeTextListener(TextListener* listener) { model_.removeListener(listener); }
 
   // ---- Modes and properties
   bool plainText() const { return plainText_; }
   // Plain-text mode: every byte in the default style (the widget's font and text colour).
   void setPlainText(bool on);
-  bool wordWrap() const { return wordWrap_; }
+  bool wordWrap() const;
   void setWordWrap(bool on);
   // Whether the selection is hidden while the control has no focus (default true).
   bool hideSelection() const { return hideSelection_; }
@@ -121,18 +129,18 @@ class RichEdit : public QAbstractScrollArea {
                    FindOptions options = {}) const;
 
   // ---- Input method
-  CompositionColors compositionColors() const { return compositionColors_; }
+  CompositionColors compositionColors() const { return composition_.colors(); }
   void setCompositionColors(const CompositionColors& colors);
-  bool composing() const { return composing_; }
+  bool composing() const { return composition_.active(); }
 
-  // ---- Clipboard and the control's undo keys. The control's keys (Ctrl+X/C/V/Z/Y,
-  // Shift+Del, Ctrl+Ins, Shift+Ins) call these, so a subclass that overrides them
-  // sees every change made from the keyboard.
-  virtual void cutToClipboard();
-  virtual void copyToClipboard();
-  virtual void pasteFromClipboard();
-  virtual void undo();  // the control keeps no undo of its own: nothing by default
-  virtual void redo();
+  // ---- Clipboard and the control's undo keys, by the names the editor's rules give
+  // them. The control's keys (Ctrl+X/C/V/Z/Y, Shift+Del, Ctrl+Ins, Shift+Ins) call
+  // these, so a subclass that overrides them sees every change made from the keyboard.
+  virtual void CutToClipboard();
+  virtual void CopyToClipboard();
+  virtual void PasteFromClipboard();
+  virtual void Undo();  // the control keeps no undo of its own: nothing by default
+  virtual void Redo();
   // Text of the clipboard in Shift_JIS (line breaks as CR LF; a character without a
   // Shift_JIS form becomes one substitute, with a beep). False when it holds no text.
   static bool clipboardText(std::string* sjis);
@@ -157,7 +165,7 @@ class RichEdit : public QAbstractScrollArea {
   // Character offsets (UTF-16) of the whole text, for assistive technology.
   std::size_t utf16Offset(std::size_t pos) const;
   std::size_t byteOffset(std::size_t utf16) const;
-  static ShiftState shiftStateOf(Qt::KeyboardModifiers modifiers);
+  static platform::ShiftState shiftStateOf(Qt::KeyboardModifiers modifiers);
 
   // Exact layout of every line, without waiting for idle time (tests, printing).
   void finishLayout();
@@ -185,13 +193,21 @@ class RichEdit : public QAbstractScrollArea {
   // after the click has moved the caret. doCompositionStart runs while the selection the
   // composition will replace is still there; doCompositionEnd once the committed text is
   // in the text with the caret after it.
-  virtual void doKeyDown(int& key, ShiftState shift);
+  virtual void doKeyDown(int& key, platform::ShiftState shift);
   virtual void doKeyPress(char& key);
-  virtual void doMouseDown(Qt::MouseButton button, ShiftState shift, int x, int y);
+  virtual void doMouseDown(Qt::MouseButton button, platform::ShiftState shift, int x, int y);
   virtual void doCompositionStart();
   virtual void doCompositionEnd();
   virtual void doChange();
   virtual void doSelectionChange();
+  // A character the key-press event let through: 8 deletes backward, the ones that go
+  // into the text (insertsCharacter) replace the selection, the others do nothing.
+  virtual void typeCharacter(char ch);
+  // CR (a line break) and every byte from a space up but DEL.
+  static bool insertsCharacter(char ch) {
+    auto c = static_cast<unsigned char>(ch);
+    return c == 13 || (c >= 0x20 && c != 0x7F);
+  }
 
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -205,46 +221,35 @@ class RichEdit : public QAbstractScrollArea {
   void focusOutEvent(QFocusEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
   void changeEvent(QEvent* event) override;
-  void timerEvent(QTimerEvent* event) override;
 
  private:
-  struct View;
-  friend struct View;
-  void afterTextChange(std::size_t pos, std::size_t removed, std::size_t inserted,
-                       std::size_t linesBefore);
   void afterWholeTextChange();
-  void moveCaret(std::size_t caret, bool extend);
   void setCaretAnchor(std::size_t anchor, std::size_t caret, bool notify);
-  bool handleKey(int key, ShiftState shift);
   void insertTyped(std::string_view sjis);
-  void extendDragTo(QPoint viewportPoint);
-  void repaintView();
-  void notifyAccessibleCaret();
-  void notifyAccessibleEdit(std::size_t pos, const QString& removed, std::size_t inserted);
-  void notifyAccessibleReset();
   void deleteRange(std::size_t from, std::size_t to);
+  void repaintView();
+  void showPreedit();
   RichTextModel::StyleIndex insertionIndex() const;
   std::size_t selectionEnd(std::size_t start, std::size_t length) const;
 
   RichTextModel model_;
-  std::unique_ptr<View> view_;
+  std::unique_ptr<Layout> layout_;
+  std::unique_ptr<Scroller> scroller_;
+  std::unique_ptr<Canvas> canvas_;
+  std::unique_ptr<Input> input_;
+  std::unique_ptr<AccessibleNotifier> accessible_;
+  Composition composition_;
   std::size_t caret_ = 0;
   std::size_t anchor_ = 0;
-  int preferredX_ = -1;  // kept across vertical moves
+  bool caretAtRowEnd_ = false;
   bool hasInsertionStyle_ = false;
   RichTextModel::StyleIndex insertionStyle_ = 0;
   bool plainText_ = false;
-  bool wordWrap_ = false;
   bool hideSelection_ = true;
   bool readOnly_ = false;
   bool modified_ = false;
   int updateDepth_ = 0;
   bool pendingEnsure_ = false;
-  bool composing_ = false;
-  QString preedit_;
-  int preeditCursor_ = 0;
-  QList<QInputMethodEvent::Attribute> preeditAttributes_;
-  CompositionColors compositionColors_;
 };
 
-}  // namespace platform
+}  // namespace richedit

@@ -7,17 +7,22 @@
 // only foreign text brings). Caret positions are character boundaries: never inside a
 // double-byte character, never between the CR and the LF of a line break.
 //
-// The bytes and styles live in gap buffers and the line starts carry one pending shift,
-// so that typing anywhere in a megabyte costs what it costs in a kilobyte. Reading the
-// whole text as one view closes the gap; views from text() and lineText() stay valid
-// until the next change or the next call of either.
+// The bytes and styles live in a gap buffer and the line starts carry one pending shift
+// (line_index.h), so that typing anywhere in a megabyte costs what it costs in a
+// kilobyte. Reading the whole text as one view closes the gap; views from text() and
+// lineText() stay valid until the next change or the next call of either. Words and
+// find are built on this interface (words.h, find.h).
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace platform {
+#include "platform/sjis_codec.h"
+#include "richedit/gap_buffer.h"
+#include "richedit/line_index.h"
+
+namespace richedit {
 
 // A colour value as the program stores it: 0x00BBGGRR (lowest byte red).
 using ColorRef = std::uint32_t;
@@ -33,47 +38,41 @@ struct TextStyle {
   bool operator==(const TextStyle&) const = default;
 };
 
-// Character classes for words: double-click, Ctrl+arrows and whole-word find treat a
-// run of one word class as a word, so Japanese text breaks between kanji and kana.
-enum class CharClass : std::uint8_t {
-  Space,       // space, tab and other control bytes
-  LineBreak,
-  Word,        // ASCII letters, digits, underscore
-  Punct,       // other ASCII
-  HalfKana,    // half-width katakana
-  Hiragana,
-  Katakana,    // full-width katakana and the long vowel mark
-  Kanji,
-  FullAlnum,   // full-width letters and digits
-  FullSymbol,  // other double-byte characters
-  Invalid,     // bytes that form no character
+// A change of the text: the bytes [pos, pos + removed) became [pos, pos + inserted).
+struct TextChange {
+  std::size_t pos = 0;
+  std::size_t removed = 0;
+  std::size_t inserted = 0;
+  std::string_view removedText;  // the bytes that went; valid while listeners are told
+  std::size_t linesBefore = 0;   // the line count before the change
 };
-bool isWordClass(CharClass c);
 
-struct FindOptions {
-  bool matchCase = false;  // otherwise ASCII letters match either case
-  bool wholeWord = false;
+// Told of every change of a model once, after it is made, in the order of registration.
+class TextListener {
+ public:
+  virtual void textReplaced(const TextChange& change) = 0;
+  virtual void textReset() = 0;  // the whole text and the style table are new
+  virtual void stylesChanged(std::size_t pos, std::size_t len) = 0;
+
+ protected:
+  ~TextListener() = default;
 };
 
 class RichTextModel {
  public:
-  using StyleIndex = std::uint8_t;
+  using StyleIndex = GapBuffer::Style;
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
   static constexpr std::size_t kMaxStyles = 256;
   static constexpr std::size_t kDefaultMaxLength = 1048576;
 
   RichTextModel();
 
-  std::size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
-  std::string_view text() const;
+  std::size_t size() const { return bytes_.size(); }
+  bool empty() const { return bytes_.size() == 0; }
+  std::string_view text() const { return bytes_.all(); }
   std::string text(std::size_t pos, std::size_t len) const;
-  unsigned char byteAt(std::size_t pos) const {
-    return static_cast<unsigned char>(buf_[pos < gapStart_ ? pos : pos + gapLength_]);
-  }
-  StyleIndex styleAt(std::size_t pos) const {
-    return styles_[pos < gapStart_ ? pos : pos + gapLength_];
-  }
+  unsigned char byteAt(std::size_t pos) const { return bytes_.byteAt(pos); }
+  StyleIndex styleAt(std::size_t pos) const { return bytes_.styleAt(pos); }
 
   // The style table. Entry 0 is the default style (everything automatic). Entries live
   // until the whole text is replaced; when the table is full a new style maps onto the
@@ -93,6 +92,8 @@ class RichTextModel {
   std::size_t replace(std::size_t pos, std::size_t len, std::string_view bytes,
                       const StyleIndex* styles);
   void setStyle(std::size_t pos, std::size_t len, StyleIndex style);
+  // Gives [pos, pos + len) the colour, each run of one style keeping its font.
+  void setColor(std::size_t pos, std::size_t len, ColorRef color);
   // Replaces the whole content in one go, taking the buffers over (used by loading).
   // The style table is kept: the indices refer to it. The text is cut to maxLength.
   void assign(std::string text, std::vector<StyleIndex> styles);
@@ -101,18 +102,13 @@ class RichTextModel {
 
   // Lines. There is always at least one line; text ending in a line break ends in an
   // empty line.
-  std::size_t lineCount() const { return starts_.size(); }
-  std::size_t lineStart(std::size_t line) const {
-    return starts_[line] + (line > stepLine_ ? stepDelta_ : 0u);
-  }
+  std::size_t lineCount() const { return lines_.count(); }
+  std::size_t lineStart(std::size_t line) const { return lines_.start(line); }
   // Offset just before the line's break (or the end of the text for the last line).
   std::size_t lineEnd(std::size_t line) const;
   std::size_t lineOfOffset(std::size_t pos) const;
   // Bytes of the line without its break, and their styles.
-  struct LineSpan {
-    std::string_view text;
-    const StyleIndex* styles;
-  };
+  using LineSpan = GapBuffer::Span;
   LineSpan lineSpan(std::size_t line) const;
   // Bytes [pos, pos + len) and their styles in one piece: the gap moves only when it lies
   // inside, to the nearer end, so that a piece of a long line costs its own length.
@@ -125,48 +121,35 @@ class RichTextModel {
   std::size_t snap(std::size_t pos) const;
   std::size_t prevChar(std::size_t pos) const;
   std::size_t nextChar(std::size_t pos) const;
-  CharClass classAt(std::size_t pos) const;  // of the character starting at pos
-
-  // Words: the run of one class around pos (for double-click), and the Ctrl+arrow steps
-  // (to the start of the next word, or of this / the previous one).
-  std::size_t wordStart(std::size_t pos) const;
-  std::size_t wordEnd(std::size_t pos) const;
-  std::size_t nextWordStart(std::size_t pos) const;
-  std::size_t prevWordStart(std::size_t pos) const;
-
-  // First match of what starting in [from, to) and ending by to; npos when none. A match
-  // starts on a character boundary and never splits a double-byte character.
-  std::size_t find(std::string_view what, std::size_t from, std::size_t to,
-                   FindOptions options = {}) const;
+  // Bytes of the character that starts at pos: 2 for a double-byte character, else 1
+  // (a line break counts its bytes one by one here).
+  std::size_t charLengthAt(std::size_t pos) const {
+    return (platform::isSjisLead(byteAt(pos)) && pos + 1 < size() &&
+            platform::isSjisTrail(byteAt(pos + 1)))
+               ? 2
+               : 1;
+  }
 
   // Grows by one at every change (for caches).
   std::uint64_t revision() const { return revision_; }
 
+  // Listeners stay registered until removed; the model does not own them.
+  void addListener(TextListener* listener) { listeners_.push_back(listener); }
+  void removeListener(TextListener* listener);
+
  private:
   std::size_t charStartBefore(std::size_t pos) const;
-  std::size_t charLengthAt(std::size_t pos) const;
-  void updateLines(std::size_t pos, std::size_t removed, std::size_t inserted);
-  void rebuildLines();
-  bool isLineStartAt(std::size_t s) const;
-  void moveGap(std::size_t to) const;
-  void openGap(std::size_t pos, std::size_t removed, std::size_t room);
-  std::size_t firstLineStartAtOrAfter(std::size_t pos) const;
-  void realizeStep();
-  void shiftLinesAfter(std::size_t line, std::uint32_t delta);
+  std::size_t replaceBytes(std::size_t pos, std::size_t len, std::string_view bytes, StyleIndex style);
+  void notifyReplaced(std::size_t pos, std::size_t len, std::size_t inserted, std::size_t linesBefore);
+  void notifyReset();
 
-  // Bytes and styles with a gap at [gapStart_, gapStart_ + gapLength_).
-  mutable std::string buf_;
-  mutable std::vector<StyleIndex> styles_;
-  mutable std::size_t gapStart_ = 0;
-  std::size_t gapLength_ = 0;
-  std::size_t size_ = 0;
-  // Line starts; those after stepLine_ still lack stepDelta_ (added modulo 2^32).
-  std::vector<std::uint32_t> starts_;
-  std::size_t stepLine_ = 0;
-  std::uint32_t stepDelta_ = 0;
+  GapBuffer bytes_;
+  LineIndex lines_;
   std::vector<TextStyle> table_;
   std::size_t maxLength_ = kDefaultMaxLength;
   std::uint64_t revision_ = 0;
+  std::vector<TextListener*> listeners_;
+  std::string removed_;  // the bytes the change being told of removed
 };
 
-}  // namespace platform
+}  // namespace richedit

@@ -1,4 +1,4 @@
-#include "platform/qt/rich_edit.h"
+#include "richedit/qt/rich_edit.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,11 @@
 #include <QScrollBar>
 #include <QTextCharFormat>
 
-#include "platform/line_pieces.h"
 #include "platform/qt/sjis_qt.h"
 #include "platform/sjis_codec.h"
+#include "richedit/line_pieces.h"
 
-using platform::RichEdit;
+using richedit::RichEdit;
 using platform::sj;
 namespace vk = platform::vk;
 
@@ -27,7 +27,7 @@ void countBeep() { ++beeps; }
 
 struct Edit : ::testing::Test {
   RichEdit edit;
-  platform::RichEdit::BeepHook oldBeep = nullptr;
+  richedit::RichEdit::BeepHook oldBeep = nullptr;
   void SetUp() override {
     beeps = 0;
     oldBeep = RichEdit::setBeepHook(&countBeep);
@@ -217,11 +217,11 @@ namespace {
 class Recording : public RichEdit {
  public:
   std::vector<std::string> calls;
-  void cutToClipboard() override { calls.push_back("cut"); }
-  void copyToClipboard() override { calls.push_back("copy"); }
-  void pasteFromClipboard() override { calls.push_back("paste"); }
-  void undo() override { calls.push_back("undo"); }
-  void redo() override { calls.push_back("redo"); }
+  void CutToClipboard() override { calls.push_back("cut"); }
+  void CopyToClipboard() override { calls.push_back("copy"); }
+  void PasteFromClipboard() override { calls.push_back("paste"); }
+  void Undo() override { calls.push_back("undo"); }
+  void Redo() override { calls.push_back("redo"); }
 
  protected:
   void doKeyDown(int& key, platform::ShiftState shift) override {
@@ -334,7 +334,7 @@ TEST_F(Edit, CompositionStaysOutOfTheTextUntilCommitted) {
 TEST_F(Edit, CompositionIsDrawnInItsColours) {
   edit.setText("ab");
   edit.setSelStart(2);
-  platform::CompositionColors colors = edit.compositionColors();
+  richedit::CompositionColors colors = edit.compositionColors();
   colors[1] = {0xFFFFFF, 0x0000FF, 0};  // white on red
   edit.setCompositionColors(colors);
   QList<QInputMethodEvent::Attribute> attrs;
@@ -395,20 +395,20 @@ TEST_F(Edit, Clipboard) {
   QClipboard* cb = QGuiApplication::clipboard();
   edit.setText("a" + sj("漢字") + "\r\nb");
   edit.select(1, 7);
-  edit.copyToClipboard();
+  edit.CopyToClipboard();
   EXPECT_EQ(cb->text(), QString::fromUtf8("漢字\nb"));
-  edit.cutToClipboard();
+  edit.CutToClipboard();
   EXPECT_EQ(text(), "a");
-  edit.pasteFromClipboard();
+  edit.PasteFromClipboard();
   EXPECT_EQ(text(), "a" + sj("漢字") + "\r\nb");
   cb->setText(QString::fromUtf8("x\ny\rz😀"));
   edit.setSelStart(0);
-  edit.pasteFromClipboard();
+  edit.PasteFromClipboard();
   EXPECT_EQ(text(), "x\r\ny\r\nz" + std::string(RichEdit::kSubstitute) + "a" + sj("漢字") + "\r\nb");
   EXPECT_EQ(beeps, 1);
   cb->clear();
   std::string before = text();
-  edit.pasteFromClipboard();
+  edit.PasteFromClipboard();
   EXPECT_EQ(text(), before);
   std::string got;
   EXPECT_FALSE(RichEdit::clipboardText(&got));
@@ -428,7 +428,7 @@ TEST_F(Edit, InsertionTakesTheColourOfTheInsertionPoint) {
   EXPECT_EQ(colorAt(3), 0xFF0000u);
   EXPECT_EQ(colorAt(4), 0xFF0000u);
   edit.setSelStart(1);  // moving the caret forgets the set colour
-  EXPECT_EQ(edit.selColor(), platform::kAutoColor);
+  EXPECT_EQ(edit.selColor(), richedit::kAutoColor);
   edit.select(0, 2);  // a selection gets the colour, each byte keeping its font
   edit.setSelColor(0x008000);
   EXPECT_EQ(colorAt(0), 0x008000u);
@@ -436,12 +436,12 @@ TEST_F(Edit, InsertionTakesTheColourOfTheInsertionPoint) {
   EXPECT_EQ(colorAt(2), 0x0000FFu);
 
   edit.setPlainText(true);
-  EXPECT_EQ(colorAt(2), platform::kAutoColor);
+  EXPECT_EQ(colorAt(2), richedit::kAutoColor);
   edit.setSelColor(0x0000FF);
   edit.replaceSelection("q");
-  EXPECT_EQ(colorAt(0), platform::kAutoColor);
+  EXPECT_EQ(colorAt(0), richedit::kAutoColor);
   edit.loadRtf("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}\\cf1 r}");
-  EXPECT_EQ(colorAt(0), platform::kAutoColor);
+  EXPECT_EQ(colorAt(0), richedit::kAutoColor);
 }
 
 TEST_F(Edit, ColoursAreDrawn) {
@@ -681,8 +681,8 @@ std::string longLine(std::size_t bytes) {
 }
 
 std::vector<std::size_t> cutsOf(std::string_view line, bool wrap) {
-  std::vector<std::size_t> cuts = platform::pieceEnds(
-      line, 0, line.size(), wrap ? platform::kWrappedPieceLimit : platform::kPieceLimit);
+  std::vector<std::size_t> cuts = richedit::pieceEnds(
+      line, 0, line.size(), wrap ? richedit::kWrappedPieceLimit : richedit::kPieceLimit);
   cuts.pop_back();
   return cuts;
 }
@@ -692,7 +692,7 @@ std::vector<std::size_t> cutsOf(std::string_view line, bool wrap) {
 struct LongLine : Edit {
   // Positions around the first cuts, in the middle and at both ends of line 0.
   std::vector<std::size_t> samples() {
-    const platform::RichTextModel& m = edit.model();
+    const richedit::RichTextModel& m = edit.model();
     std::string line(m.lineText(0));
     std::vector<std::size_t> cuts = cutsOf(line, edit.wordWrap());
     std::vector<std::size_t> s{0};

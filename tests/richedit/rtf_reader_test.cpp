@@ -1,11 +1,11 @@
-#include "platform/rtf_reader.h"
+#include "richedit/rtf_reader.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/rich_text_model.h"
 #include "platform/sjis_codec.h"
+#include "richedit/rich_text_model.h"
 
-using platform::RichTextModel;
+using richedit::RichTextModel;
 using platform::sj;
 
 namespace {
@@ -23,7 +23,7 @@ const std::string kHeader =
 const std::string kPrefix = "\\plain\\f3\\fs22";
 
 std::string read(std::string_view rtf, RichTextModel& m) {
-  platform::readRtf(rtf, m);
+  richedit::readRtf(rtf, m);
   return std::string(m.text());
 }
 
@@ -31,14 +31,14 @@ std::string read(std::string_view rtf, RichTextModel& m) {
 std::string colours(const RichTextModel& m) {
   std::string out;
   for (std::size_t i = 0; i < m.size(); ++i) {
-    platform::ColorRef c = m.style(m.styleAt(i)).color;
+    richedit::ColorRef c = m.style(m.styleAt(i)).color;
     switch (c) {
       case 0x000000: out += 'k'; break;
       case 0xFF0000: out += '1'; break;
       case 0x800080: out += '2'; break;
       case 0x0000FF: out += '3'; break;
       case 0x008000: out += '4'; break;
-      case platform::kAutoColor: out += 'a'; break;
+      case richedit::kAutoColor: out += 'a'; break;
       default: out += '?';
     }
   }
@@ -55,7 +55,7 @@ TEST(RtfReader, ReadsOurColouredDocument) {
   RichTextModel m;
   EXPECT_EQ(read(kHeader + body, m), "<A HREF=x>&amp;\r\n" + sj("あソ"));
   EXPECT_EQ(colours(m), "k11222223k33333kkkkkk");
-  const platform::TextStyle& s = m.style(m.styleAt(0));
+  const richedit::TextStyle& s = m.style(m.styleAt(0));
   EXPECT_EQ(s.font, sj("ＭＳ ゴシック"));
   EXPECT_EQ(s.halfPoints, 22);
   EXPECT_FALSE(s.bold);
@@ -105,7 +105,7 @@ TEST(RtfReader, CharacterFormatting) {
        m);
   ASSERT_EQ(m.text(), "abcdefg");
   auto st = [&](std::size_t i) { return m.style(m.styleAt(i)); };
-  EXPECT_EQ(st(0).color, platform::kAutoColor);  // an empty first entry is automatic
+  EXPECT_EQ(st(0).color, richedit::kAutoColor);  // an empty first entry is automatic
   EXPECT_EQ(st(0).font, "Arial");
   EXPECT_EQ(st(0).halfPoints, 24);
   EXPECT_TRUE(st(1).bold && st(1).italic);
@@ -115,7 +115,7 @@ TEST(RtfReader, CharacterFormatting) {
   EXPECT_FALSE(st(2).bold);  // the group ended
   EXPECT_TRUE(st(3).bold);
   EXPECT_FALSE(st(4).bold);
-  EXPECT_EQ(st(5).color, platform::kAutoColor);  // no such entry
+  EXPECT_EQ(st(5).color, richedit::kAutoColor);  // no such entry
   EXPECT_EQ(st(6), st(0));                       // \plain
 }
 
@@ -123,12 +123,12 @@ TEST(RtfReader, ReplacesContentAndKeepsTheMaximumLength) {
   RichTextModel m;
   m.setMaxLength(3);
   m.replace(0, 0, "old", RichTextModel::StyleIndex{0});
-  platform::RtfReadResult r = platform::readRtf("{\\rtf1 ab\\'82\\'a0}", m);
+  richedit::RtfReadResult r = richedit::readRtf("{\\rtf1 ab\\'82\\'a0}", m);
   EXPECT_TRUE(r.truncated);
   EXPECT_EQ(m.text(), "ab");  // not half of あ
-  r = platform::readRtf("{\\rtf1 x\\par y}", m);
+  r = richedit::readRtf("{\\rtf1 x\\par y}", m);
   EXPECT_TRUE(r.truncated);
   EXPECT_EQ(m.text(), "x\r\n");
   EXPECT_EQ(m.lineCount(), 2u);
-  EXPECT_FALSE(platform::readRtf("{\\rtf1 ab}", m).truncated);
+  EXPECT_FALSE(richedit::readRtf("{\\rtf1 ab}", m).truncated);
 }

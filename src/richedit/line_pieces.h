@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace richedit {
 
 constexpr std::size_t kLongLine = 4096;  // longer lines are laid out in pieces
 // Bytes of one piece at most: side by side the cuts do not show, so pieces are small;
@@ -22,4 +22,4 @@ constexpr std::size_t kWrappedPieceLimit = 2048;
 std::vector<std::size_t> pieceEnds(std::string_view line, std::size_t from, std::size_t to,
                                    std::size_t limit = kPieceLimit);
 
-}  // namespace platform
+}  // namespace richedit

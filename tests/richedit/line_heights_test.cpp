@@ -1,11 +1,11 @@
-#include "platform/line_heights.h"
+#include "richedit/line_heights.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
 
-using platform::LineHeights;
+using richedit::LineHeights;
 
 namespace {
 

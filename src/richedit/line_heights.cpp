@@ -1,8 +1,8 @@
-#include "platform/line_heights.h"
+#include "richedit/line_heights.h"
 
 #include <algorithm>
 
-namespace platform {
+namespace richedit {
 
 // Cuts lines into blocks of kBlock or so: one block up to twice that, else even parts.
 void LineHeights::chunk(std::vector<std::int32_t>& heights, std::vector<bool>& exact,
@@ -145,4 +145,4 @@ std::size_t LineHeights::lineAt(long long y) const {
   return starts_[pos + 1] - 1;
 }
 
-}  // namespace platform
+}  // namespace richedit

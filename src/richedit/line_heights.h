@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace platform {
+namespace richedit {
 
 class LineHeights {
  public:
@@ -46,4 +46,4 @@ class LineHeights {
   std::size_t inexact_ = 0;
 };
 
-}  // namespace platform
+}  // namespace richedit

@@ -1,0 +1,186 @@
+#include "richedit/rich_text_model.h"
+
+#include <algorithm>
+
+namespace richedit {
+
+RichTextModel::RichTextModel() { clear(); }
+
+void RichTextModel::clear() {
+  bytes_.clear();
+  lines_.clear();
+  table_.assign(1, TextStyle{});
+  ++revision_;
+  notifyReset();
+}
+
+void RichTextModel::removeListener(TextListener* listener) {
+  listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+}
+
+void RichTextModel::notifyReset() {
+  for (TextListener* l : listeners_) l->textReset();
+}
+
+void RichTextModel::notifyReplaced(std::size_t pos, std::size_t len, std::size_t inserted,
+                                   std::size_t linesBefore) {
+  TextChange change{pos, len, inserted, removed_, linesBefore};
+  for (TextListener* l : listeners_) l->textReplaced(change);
+}
+
+std::string RichTextModel::text(std::size_t pos, std::size_t len) const {
+  pos = std::min(pos, size());
+  len = std::min(len, size() - pos);
+  return bytes_.copy(pos, len);
+}
+
+RichTextModel::StyleIndex RichTextModel::internStyle(const TextStyle& style) {
+  for (std::size_t i = 0; i < table_.size(); ++i)
+    if (table_[i] == style) return static_cast<StyleIndex>(i);
+  if (table_.size() < kMaxStyles) {
+    table_.push_back(style);
+    return static_cast<StyleIndex>(table_.size() - 1);
+  }
+  for (std::size_t i = 0; i < table_.size(); ++i)
+    if (table_[i].color == style.color) return static_cast<StyleIndex>(i);
+  return 0;
+}
+
+// Replaces len bytes at pos (both within the text) and tells no one yet.
+std::size_t RichTextModel::replaceBytes(std::size_t pos, std::size_t len, std::string_view bytes,
+                                        StyleIndex style) {
+  std::size_t rest = size() - len;
+  std::size_t room = rest >= maxLength_ ? 0 : maxLength_ - rest;
+  std::size_t n = platform::fittingPrefix(bytes, room);
+  if (!listeners_.empty()) removed_ = bytes_.copy(pos, len);
+  bytes_.replace(pos, len, bytes.substr(0, n), style);
+  lines_.update(bytes_, pos, len, n);
+  ++revision_;
+  return n;
+}
+
+std::size_t RichTextModel::replace(std::size_t pos, std::size_t len, std::string_view bytes,
+                                   StyleIndex style) {
+  pos = std::min(pos, size());
+  len = std::min(len, size() - pos);
+  std::size_t linesBefore = lineCount();
+  std::size_t n = replaceBytes(pos, len, bytes, style);
+  notifyReplaced(pos, len, n, linesBefore);
+  return n;
+}
+
+std::size_t RichTextModel::replace(std::size_t pos, std::size_t len, std::string_view bytes,
+                                   const StyleIndex* styles) {
+  pos = std::min(pos, size());
+  len = std::min(len, size() - pos);
+  std::size_t linesBefore = lineCount();
+  std::size_t n = replaceBytes(pos, len, bytes, StyleIndex{0});
+  bytes_.setStyles(pos, n, styles);
+  notifyReplaced(pos, len, n, linesBefore);
+  return n;
+}
+
+void RichTextModel::setStyle(std::size_t pos, std::size_t len, StyleIndex style) {
+  pos = std::min(pos, size());
+  len = std::min(len, size() - pos);
+  bytes_.setStyle(pos, len, style);
+  ++revision_;
+  for (TextListener* l : listeners_) l->stylesChanged(pos, len);
+}
+
+void RichTextModel::setColor(std::size_t pos, std::size_t len, ColorRef color) {
+  pos = std::min(pos, size());
+  len = std::min(len, size() - pos);
+  const std::size_t end = pos + len;
+  for (std::size_t i = pos; i < end;) {
+    std::size_t j = i + 1;
+    while (j < end && styleAt(j) == styleAt(i)) ++j;
+    TextStyle t = style(styleAt(i));
+    t.color = color;
+    bytes_.setStyle(i, j - i, internStyle(t));
+    i = j;
+  }
+  ++revision_;
+  for (TextListener* l : listeners_) l->stylesChanged(pos, len);
+}
+
+void RichTextModel::assign(std::string text, std::vector<StyleIndex> styles) {
+  styles.resize(text.size(), 0);
+  if (text.size() > maxLength_) {
+    std::size_t n = platform::fittingPrefix(text, maxLength_);
+    text.resize(n);
+    styles.resize(n);
+  }
+  bytes_.assign(std::move(text), std::move(styles));
+  lines_.rebuild(bytes_.all());
+  ++revision_;
+  notifyReset();
+}
+
+std::size_t RichTextModel::lineEnd(std::size_t line) const {
+  if (line + 1 >= lineCount()) return size();
+  std::size_t next = lineStart(line + 1);
+  if (next >= 2 && byteAt(next - 1) == '\n' && byteAt(next - 2) == '\r') return next - 2;
+  return next - 1;
+}
+
+std::size_t RichTextModel::lineOfOffset(std::size_t pos) const {
+  return lines_.lineOf(std::min(pos, size()));
+}
+
+RichTextModel::LineSpan RichTextModel::lineSpan(std::size_t line) const {
+  std::size_t s = lineStart(line);
+  GapBuffer::Span sp = bytes_.span(s, lineEnd(line) - s, true);
+  return {sp.text, sp.styles};
+}
+
+RichTextModel::LineSpan RichTextModel::span(std::size_t pos, std::size_t len) const {
+  pos = std::min(pos, size());
+  len = std::min(len, size() - pos);
+  GapBuffer::Span sp = bytes_.span(pos, len);
+  return {sp.text, sp.styles};
+}
+
+// The start of the character that holds the byte pos-1 (pos > 0). A trail byte can look
+// like a lead byte, so step back over bytes in the lead ranges to one that cannot be a
+// lead: that byte ends a character. Then walk forward; never from the text's start.
+std::size_t RichTextModel::charStartBefore(std::size_t pos) const {
+  std::size_t j = pos - 1;
+  while (j > 0 && platform::isSjisLead(byteAt(j - 1))) --j;
+  for (;;) {
+    std::size_t n = charLengthAt(j);
+    if (j + n >= pos) return j;
+    j += n;
+  }
+}
+
+bool RichTextModel::isBoundary(std::size_t pos) const {
+  if (pos == 0 || pos >= size()) return pos <= size();
+  if (byteAt(pos) == '\n' && byteAt(pos - 1) == '\r') return false;
+  std::size_t k = charStartBefore(pos);
+  return k + charLengthAt(k) == pos;
+}
+
+std::size_t RichTextModel::snap(std::size_t pos) const {
+  if (pos >= size()) return size();
+  if (pos == 0) return 0;
+  if (byteAt(pos) == '\n' && byteAt(pos - 1) == '\r') return pos - 1;
+  std::size_t k = charStartBefore(pos);
+  return k + charLengthAt(k) == pos ? pos : k;
+}
+
+std::size_t RichTextModel::prevChar(std::size_t pos) const {
+  pos = snap(pos);
+  if (pos == 0) return 0;
+  if (pos >= 2 && byteAt(pos - 1) == '\n' && byteAt(pos - 2) == '\r') return pos - 2;
+  return charStartBefore(pos);
+}
+
+std::size_t RichTextModel::nextChar(std::size_t pos) const {
+  pos = snap(pos);
+  if (pos >= size()) return size();
+  if (byteAt(pos) == '\r' && pos + 1 < size() && byteAt(pos + 1) == '\n') return pos + 2;
+  return pos + charLengthAt(pos);
+}
+
+}  // namespace richedit
