@@ -5,9 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/sjis_codec.h"
+
 namespace app {
 
-bool sameTextIgnoringCase(std::string_view a, std::string_view b);
+using platform::sameTextIgnoringCase;
 
 class StringList {
  public:

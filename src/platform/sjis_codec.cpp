@@ -258,4 +258,23 @@ bool isValidSjis(std::string_view s) {
   return true;
 }
 
+bool sameTextIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size();) {
+    // "ア" is 83 41 and "ヂ" 83 61.
+    std::size_t n = sjisCharLength(a, i);
+    if (n == 2) {
+      if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
+      i += 2;
+      continue;
+    }
+    auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x >= 'A' && x <= 'Z') x += 32;
+    if (y >= 'A' && y <= 'Z') y += 32;
+    if (x != y) return false;
+    ++i;
+  }
+  return true;
+}
+
 }  // namespace platform

@@ -56,4 +56,8 @@ const std::string& sj(const char* utf8Literal);
 // Whether every byte of s forms valid, mapped Shift_JIS.
 bool isValidSjis(std::string_view s);
 
+// Equal but for the case of ASCII letters; the second byte of a double-byte character
+// is compared exactly, even where it looks like a letter.
+bool sameTextIgnoringCase(std::string_view a, std::string_view b);
+
 }  // namespace platform

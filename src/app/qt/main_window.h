@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/document_files.h"
-#include "app/key_file.h"
+#include "custom/key_file.h"
 #include "app/qt/document_set.h"
 #include "app/qt/program_state.h"
 #include "app/settings.h"
@@ -200,7 +200,7 @@ class THTMLMainForm : public QWidget, public PlacementHost, public DocumentHost 
   void refreshInspector();
   void UpdateCutCopy(QObject* control);
   // Sets a main-menu item's shortcut from the key file's lines.
-  void ApplyMenuShortCut(QAction* item, const KeyFileLines& list);
+  void ApplyMenuShortCut(QAction* item, const custom::KeyFileLines& list);
 
   // DocumentHost.
   void connectEditor(editor::THtmlREdit* editor) override;

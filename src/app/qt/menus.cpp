@@ -11,8 +11,8 @@
 #include <QToolButton>
 
 #include "app/file_history.h"
-#include "app/key_file.h"
 #include "app/qt/main_window.h"
+#include "custom/key_file.h"
 #include "platform/paths.h"
 #include "platform/qt/help.h"
 #include "platform/qt/sjis_qt.h"
@@ -171,16 +171,16 @@ void THTMLMainForm::rebuildShortcuts() {
     shortcutRefresher_ = new ShortcutRefresher(this);
     qApp->installEventFilter(shortcutRefresher_);
   }
-  KeyFileLines keys =
-      KeyFileLines::read(platform::toOsPath(program.programFolder + settings().KeyFile));
+  custom::KeyFileLines keys =
+      custom::KeyFileLines::read(platform::toOsPath(program.programFolder + settings().KeyFile));
   // A bad value ends the rebuild there; the items before it keep their new shortcuts.
   for (QAction* item : mainMenuItems(MainMenu1)) ApplyMenuShortCut(item, keys);
 }
 
-void THTMLMainForm::ApplyMenuShortCut(QAction* item, const KeyFileLines& list) {
+void THTMLMainForm::ApplyMenuShortCut(QAction* item, const custom::KeyFileLines& list) {
   // A separator is captioned "-" by the key file's rules; Qt gives it no text.
   std::string name =
-      BehaviourName(item->isSeparator() ? std::string("-") : platform::fromQString(item->text()));
+      custom::BehaviourName(item->isSeparator() ? std::string("-") : platform::fromQString(item->text()));
   int combination = platform::qtKeyCombinationFromShortcut(list.shortcutOf(name));
   item->setShortcut(combination ? QKeySequence(QKeyCombination::fromCombined(combination))
                                 : QKeySequence());

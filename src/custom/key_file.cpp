@@ -1,14 +1,13 @@
-#include "app/key_file.h"
+#include "custom/key_file.h"
 
 #include <charconv>
 
-#include "app/string_list.h"
 #include "platform/error.h"
 #include "platform/read_file.h"
 #include "platform/sjis_codec.h"
 #include "text/line_list.h"
 
-namespace app {
+namespace custom {
 
 namespace {
 // An optional sign and decimal digits, nothing else, within 32 bits.
@@ -29,6 +28,14 @@ std::string BehaviourName(std::string_view caption) {
   return std::string(caption);
 }
 
+ShortcutValue shortcutFromText(std::string_view value) {
+  std::int32_t number = 0;
+  if (!parseInteger(value, number))
+    throw platform::Error("'" + std::string(value) + platform::sj("' は有効な整数値ではありません"));
+  // The shortcut is 16 bits wide; a larger number keeps its low 16 bits.
+  return static_cast<ShortcutValue>(static_cast<std::uint32_t>(number) & 0xFFFF);
+}
+
 KeyFileLines KeyFileLines::read(const std::string& osPath) {
   text::TLightStrings list;
   platform::LoadFromFile(list, osPath);
@@ -38,20 +45,23 @@ KeyFileLines KeyFileLines::read(const std::string& osPath) {
   return KeyFileLines(std::move(lines));
 }
 
-ShortcutValue KeyFileLines::shortcutOf(std::string_view name) const {
-  for (std::string_view line : lines_) {
-    std::size_t eq = line.find('=');
-    std::string_view lineName = line.substr(0, eq == line.npos ? 0 : eq);
-    if (!sameTextIgnoringCase(lineName, name)) continue;
-    std::string_view value = eq == line.npos ? std::string_view() : line.substr(eq + 1);
-    if (value.empty()) return 0;
-    std::int32_t number = 0;
-    if (!parseInteger(value, number))
-      throw platform::Error("'" + std::string(value) + platform::sj("' は有効な整数値ではありません"));
-    // The shortcut is 16 bits wide; a larger number keeps its low 16 bits.
-    return static_cast<ShortcutValue>(static_cast<std::uint32_t>(number) & 0xFFFF);
-  }
-  return 0;
+std::string_view KeyFileLines::nameOf(std::string_view line) {
+  std::size_t eq = line.find('=');
+  return line.substr(0, eq == line.npos ? 0 : eq);
 }
 
-}  // namespace app
+std::string_view KeyFileLines::valueOf(std::string_view name) const {
+  for (std::string_view line : lines_) {
+    if (!platform::sameTextIgnoringCase(nameOf(line), name)) continue;
+    std::size_t eq = line.find('=');
+    return eq == line.npos ? std::string_view() : line.substr(eq + 1);
+  }
+  return {};
+}
+
+ShortcutValue KeyFileLines::shortcutOf(std::string_view name) const {
+  std::string_view value = valueOf(name);
+  return value.empty() ? 0 : shortcutFromText(value);
+}
+
+}  // namespace custom

@@ -1,4 +1,4 @@
-#include "app/key_file.h"
+#include "custom/key_file.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include "platform/paths.h"
 #include "platform/sjis_codec.h"
 
-using app::BehaviourName;
-using app::KeyFileLines;
+using custom::BehaviourName;
+using custom::KeyFileLines;
 using platform::sj;
 
 TEST(KeyFile, BehaviourNames) {
