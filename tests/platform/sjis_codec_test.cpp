@@ -121,3 +121,19 @@ TEST(SjisCodec, FittingPrefixKeepsCharactersAndLineBreaksWhole) {
   };
   for (const Case& c : cases) EXPECT_EQ(fittingPrefix(c.text, c.room), c.expect) << c.text << " in " << c.room;
 }
+
+TEST(SjisCodec, SameTextIgnoringCaseLeavesDoubleByteCharactersAlone) {
+  const struct {
+    const char* a;
+    const char* b;
+    bool same;
+  } cases[] = {
+      {"Default.KEY", "default.key", true},
+      {"\x83\x41", "\x83\x61", false},  // "ア" and "ヂ": their second bytes look like A and a
+      {"\x83\x41Z", "\x83\x41z", true},
+      {"ab", "abc", false},
+      {"", "", true},
+      {"[", "{", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(sameTextIgnoringCase(c.a, c.b), c.same) << c.a;
+}
