@@ -29,10 +29,6 @@ void THTMLMainForm::MoveTopMItemClick(QObject*) {}
 void THTMLMainForm::RefreshMenuClick(QObject*) {}
 void THTMLMainForm::Print1Click(QObject*) {}
 
-// ---- Key assignment -----------------------------------------------------------------
-
-void THTMLMainForm::K9Click(QObject*) {}
-
 // ---- The general settings and font dialogs ------------------------------------------
 
 void THTMLMainForm::KS2Click(QObject*) {}
