@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QAccessible>
@@ -33,6 +31,7 @@
 #include "platform/paths.h"
 #include "platform/qt/modal.h"
 #include "platform/registry.h"
+#include "support_files/permission_checks.h"
 
 using namespace app;
 namespace fs = std::filesystem;
@@ -612,26 +611,7 @@ TEST_F(MainForm, ClosingWritesTheSettingsThenDeletesThePreviewsThenTheDocuments)
   EXPECT_TRUE(modal->messages.empty());
 }
 
-// Restores the permission checks that root normally passes over, for a test of a folder
-// that cannot be written.
-class PermissionChecks {
- public:
-  PermissionChecks() {
-    if (::geteuid() != 0) return;
-    if (::syscall(SYS_capget, &header_, saved_) != 0) return;
-    __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
-    reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-    active_ = ::syscall(SYS_capset, &header_, reduced) == 0;
-  }
-  ~PermissionChecks() {
-    if (active_) ::syscall(SYS_capset, &header_, saved_);
-  }
-
- private:
-  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct saved_[2]{};
-  bool active_ = false;
-};
+using qmtest::PermissionChecks;
 
 TEST_F(MainForm, AReadOnlyProgramFolderIsReportedAndTheWindowOpens) {
   PermissionChecks checks;
