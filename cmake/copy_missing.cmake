@@ -1,6 +1,6 @@
 # Copies the file FROM, or every file of the folder FROM with its subfolders, into the
-# folder TO, passing over every file that is already there: a tag file or picture that
-# the user has (even an empty one) is never overwritten.
+# folder TO, passing over every file that is already there: a tag file, key file or
+# picture that the user has (even an empty one) is never overwritten.
 #   cmake -DFROM=<file or folder> -DTO=<folder> -P copy_missing.cmake
 if(IS_DIRECTORY "${FROM}")
   get_filename_component(name "${FROM}" NAME)

@@ -54,7 +54,7 @@ env -u QUILLMARK_HOME "$prog/quillmark" "$docs/日記.html" 2>"$work/app.log" &
 app=$!
 waitfor 15 haswindow '^Quillmark$' || { echo "FAIL: no main window"; cat "$work/app.log"; exit 1; }
 main=$(windowof '^Quillmark$')
-check "the program folder is the installation's" waitfor 5 test -f "$prog/Default.key"
+check "the program folder is the installation's" waitfor 5 test -d "$prog/Temp"
 check "the shipped tag file is left as it was" same "$prog/Quilmar.tag" "$assets/Quilmar.tag"
 waitfor 15 atspi centre "page tab" "基本" タグパレット >/dev/null || fail "the palette is not readable over AT-SPI"
 

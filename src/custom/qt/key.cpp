@@ -30,7 +30,7 @@ constexpr const char* kNoKey = "(なし)";
 // The command's name, as the list box row holds it besides its caption.
 constexpr int kNameRole = Qt::UserRole;
 
-QString keyFileFilter() { return tr8("keyﾌｧｲﾙ(*.key) (*.key)"); }
+constexpr const char* kKeyFileFilter = "keyﾌｧｲﾙ(*.key)|*.key";
 
 // "動作(&M)" is read out as "動作".
 QString spokenName(QString caption) {
@@ -51,14 +51,8 @@ MenuNode nodeOf(const QAction* item) {
 // The chosen file as the program names it; false when the dialog was cancelled or the
 // name has no Shift_JIS form, which is then said.
 bool chosenFile(const platform::FileDialogResult& answer, std::string& path) {
-  if (!answer.accepted || answer.files.isEmpty() || answer.files.front().isEmpty()) return false;
-  bool lossless = true;
-  path = platform::fromQString(answer.files.front(), &lossless);
-  if (!lossless)
-    platform::showStandardError(
-        tr8("\nファイル名に Shift_JIS で表せない文字が含まれているため、使えません。\n") +
-        answer.files.front());
-  return lossless;
+  return answer.accepted && !answer.files.isEmpty() && !answer.files.front().isEmpty() &&
+         platform::chosenFileName(answer.files.front(), path);
 }
 
 }  // namespace
@@ -285,7 +279,7 @@ void TKeyForm::KeyRedbtmClick() {
   platform::FileDialogRequest r;
   r.parent = this;
   r.folder = platform::toQString(context_.programFolder);
-  r.filters = {keyFileFilter()};
+  r.filters = platform::nameFilters(kKeyFileFilter);
   std::string path;
   if (!chosenFile(platform::modal().openFiles(r), path)) return;
   // The live key file is always one of the program folder, so only those are read.
@@ -307,7 +301,7 @@ void TKeyForm::KeySavebtmClick() {
   r.parent = this;
   r.folder = platform::toQString(context_.programFolder);
   r.fileName = platform::toQString(context_.programFolder + "*.key");
-  r.filters = {keyFileFilter()};
+  r.filters = platform::nameFilters(kKeyFileFilter);
   r.overwritePrompt = true;
   std::string path;
   if (!chosenFile(platform::modal().saveFile(r), path)) return;

@@ -19,6 +19,7 @@
 #include "platform/qt/sjis_qt.h"
 #include "platform/registry.h"
 #include "platform/sjis_codec.h"
+#include "tags/tag_set.h"
 #include "support_files/list_rows.h"
 #include "support_files/sjis_files.h"
 
@@ -101,8 +102,7 @@ TEST_F(KeyAssignment, TheCommandsAreThoseOfTheMainMenuAsItIsBuilt) {
   EXPECT_EQ(commands(), split(kCommands));
   EXPECT_EQ(modal->forms, (std::vector<QString>{QStringLiteral("KeyForm")}));
 
-  // Templates, tools and the history as their menus are rebuilt, and a tag page
-  // submenu as the Tag menu holds it, one of them without visible tags.
+  // Templates, tools, the history and the tag pages as their menus are built.
   program.lists.TemplateNames.Add(sj("基本"));
   program.lists.TemplateNames.Add("frame");
   form->RebuildMenu(MenuKind::Templete);
@@ -113,11 +113,18 @@ TEST_F(KeyAssignment, TheCommandsAreThoseOfTheMainMenuAsItIsBuilt) {
   form->RebuildMenu(MenuKind::Tool);
   program.lists.HistoryList.Add("/w/a.html");
   form->RebuildMenu(MenuKind::History);
-  auto* page = new QMenu(platform::tr8("文字"), form->TagMenuItem);
-  page->addAction(platform::tr8("太字"));
-  page->addAction(platform::tr8("改行(&B)"));
-  form->TagMenuItem->insertMenu(form->TagBarMItem, page);
-  form->TagMenuItem->insertMenu(form->TagBarMItem, new QMenu(platform::tr8("空"), form->TagMenuItem));
+  tags::TTagSet& set = form->tagSet().get();
+  auto page = [&](const char* name, std::initializer_list<std::pair<const char*, bool>> tagList) {
+    tags::TPage& p = set.TagPages[set.PageCount++];
+    p.Name = sj(name);
+    for (const auto& [tag, shown] : tagList) {
+      p.Tags[p.Count].Name = sj(tag);
+      p.Tags[p.Count++].Show = shown ? tags::tsShown : tags::tsHidden;
+    }
+  };
+  page("文字", {{"太字", true}, {"隠し", false}, {"改行(&B)", true}});
+  page("空", {{"隠れた", false}});  // no visible tags: the page is a command itself
+  form->RebuildMenu(MenuKind::Tags);
 
   Strings want = split(kCommands);
   auto replace = [&](const char* at, Strings with, bool keep) {
@@ -173,7 +180,7 @@ TEST_F(KeyAssignment, TheMenusTakeTheKeyFileAfterCancelToo) {
   });
   EXPECT_EQ(form->Print1->shortcut(), QKeySequence(Qt::Key_F5));
 
-  put(home() + "Default.key", sj("印刷=116\r\n印刷=117\r\n外部ﾂｰﾙ編集=8315\r\n"));
+  put(home() + "Default.key", sj("印刷=116\r\n印刷=117\r\n"));
   std::string printKey;
   runDialog([&](TKeyForm& keys) {
     printKey = keys.assignments.KeyList[keys.assignments.indexOf(sj("印刷"))];
@@ -181,7 +188,18 @@ TEST_F(KeyAssignment, TheMenusTakeTheKeyFileAfterCancelToo) {
   });
   EXPECT_EQ(printKey, "F5") << "the first line of the name";
   EXPECT_EQ(form->Print1->shortcut(), QKeySequence(Qt::Key_F5));
+}
+
+TEST_F(KeyAssignment, TheToolsDialogGivesItsItemsTheirKeysAgain) {
+  put(home() + "Default.key", sj("外部ﾂｰﾙ編集=8315\r\nftp=32885\r\n"));
+  program.lists.ToolTitles.Add("ftp(&F)");
+  program.lists.ToolPaths.Add("/bin/true");
+  SettingsIO(SettingsMode::Write, program.settings, program.lists, *form, program.programFolder);
+  modal->formAnswers.push_back([](QDialog&) { return int(QDialog::Rejected); });
+  form->KR2->trigger();
   EXPECT_EQ(form->KR2->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F12));
+  ASSERT_EQ(form->ToolsMenu->actions().size(), 3);
+  EXPECT_EQ(form->ToolsMenu->actions()[0]->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F6));
 }
 
 TEST_F(KeyAssignment, AKeyFileReadAndConfirmedBecomesTheSetting) {
