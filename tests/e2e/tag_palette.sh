@@ -16,11 +16,6 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/qmpalette.XXXXXX") || exit 1
 shots="$bin/../e2e-screens/tag_palette"
 rm -rf "$shots" && mkdir -p "$shots"
 trap cleanup EXIT
-click_on() {  # click_on ROLE NAME [WITHIN]: a real click where AT-SPI shows the object
-  at=$(atspi centre "$@") || { fail "no $1 '$2' on the screen"; return 1; }
-  xdotool mousemove $at click 1
-  sleep 0.3
-}
 
 check "the build puts the tag set beside the program" test -f "$bin/Quilmar.tag" -a -d "$bin/Image"
 

@@ -87,3 +87,8 @@ start_atspi() {
   buses="$buses $!"
 }
 atspi() { /usr/bin/python3 "$(dirname "$0")/lib/atspi.py" "$@" 2>>"$work/atspi.log"; }
+click_on() {  # click_on ROLE NAME [WITHIN]: a real click where AT-SPI shows the object
+  at=$(atspi centre "$@") || { fail "no $1 '$2' on the screen"; return 1; }
+  xdotool mousemove $at click 1
+  sleep 0.3
+}
