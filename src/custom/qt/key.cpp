@@ -8,7 +8,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QSignalBlocker>
 
 #include "custom/key_names.h"
 #include "platform/paths.h"
@@ -65,7 +64,7 @@ std::vector<MenuNode> menuNodes(const QMenuBar* bar) {
 
 // ---- The list box ------------------------------------------------------------------
 
-TListBox::TListBox(QWidget* parent) : QListWidget(parent) {
+ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setUniformItemSizes(true);
@@ -79,25 +78,25 @@ TListBox::TListBox(QWidget* parent) : QListWidget(parent) {
   });
 }
 
-int TListBox::ItemIndex() const {
+int ListBox::ItemIndex() const {
   const QList<QListWidgetItem*> chosen = selectedItems();
   return chosen.isEmpty() ? -1 : row(chosen.front());
 }
 
-void TListBox::setItemIndex(int row) {
+void ListBox::setItemIndex(int row) {
   quiet_ = true;
   setCurrentRow(row);
   quiet_ = false;
 }
 
-void TListBox::setRows(const QStringList& rows) {
+void ListBox::setRows(const QStringList& rows) {
   quiet_ = true;
   clear();
   addItems(rows);
   quiet_ = false;
 }
 
-void TListBox::mousePressEvent(QMouseEvent* e) {
+void ListBox::mousePressEvent(QMouseEvent* e) {
   pressedOn_ = ItemIndex();
   QListWidget::mousePressEvent(e);
 }
@@ -121,7 +120,7 @@ TKeyForm::TKeyForm(KeyFormContext context, QWidget* mainWindow)
   setPalette(pal);
 
   auto list = [this](const char* name, int left, int top, int width, int height) {
-    auto* box = new TListBox(this);
+    auto* box = new ListBox(this);
     box->setObjectName(QLatin1String(name));
     box->setGeometry(left, top, width, height);
     return box;
@@ -174,8 +173,8 @@ TKeyForm::TKeyForm(KeyFormContext context, QWidget* mainWindow)
   KeyOkbtm->setDefault(true);
   BehaveListBox->setProperty("OnClick", QByteArray("BehaveListBoxClick"));
   KeyListbox->setProperty("OnClick", QByteArray("KeyListboxClick"));
-  connect(BehaveListBox, &TListBox::click, this, platform::guard([this] { BehaveListBoxClick(); }));
-  connect(KeyListbox, &TListBox::click, this, platform::guard([this] { KeyListboxClick(); }));
+  connect(BehaveListBox, &ListBox::click, this, platform::guard([this] { BehaveListBoxClick(); }));
+  connect(KeyListbox, &ListBox::click, this, platform::guard([this] { KeyListboxClick(); }));
 
   QStringList keys{tr8(kNoKey)};
   for (const std::string& text : assignableKeys(0)) keys << platform::toQString(text);

@@ -25,10 +25,10 @@ std::vector<MenuNode> menuNodes(const QMenuBar* bar);
 // A list box whose click is the user's choice of a row: a press of the mouse (on the
 // row already chosen too), the arrow keys, or a selection made by assistive technology.
 // Rows set by the program are no click.
-class TListBox : public QListWidget {
+class ListBox : public QListWidget {
   Q_OBJECT
  public:
-  explicit TListBox(QWidget* parent);
+  explicit ListBox(QWidget* parent);
 
   int ItemIndex() const;  // -1 when no row is chosen
   void setItemIndex(int row);
@@ -61,7 +61,7 @@ class TKeyForm : public QDialog {
   TKeyForm(KeyFormContext context, QWidget* mainWindow);
 
   QLabel *Label2, *Label1;
-  TListBox *BehaveListBox, *KeyListbox;
+  ListBox *BehaveListBox, *KeyListbox;
   QCheckBox *ShiftKeyCbox, *CtrlKeyCbox, *AltKeyCbox;
   QPushButton *KeyOkbtm, *KeyCanbtm, *KeyRedbtm, *KeySavebtm, *Helpbtm;
 
