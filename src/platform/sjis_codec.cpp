@@ -277,4 +277,26 @@ bool sameTextIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+namespace {
+// s with every single-byte character passed through `change`.
+template <typename Change>
+std::string withSingleBytes(std::string_view s, Change change) {
+  std::string out(s);
+  for (std::size_t i = 0; i < out.size();) {
+    std::size_t n = sjisCharLength(out, i);
+    if (n == 1) out[i] = change(out[i]);
+    i += n;
+  }
+  return out;
+}
+}  // namespace
+
+std::string lowerCaseLetters(std::string_view s) {
+  return withSingleBytes(s, [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
+}
+
+std::string upperCaseLetters(std::string_view s) {
+  return withSingleBytes(s, [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; });
+}
+
 }  // namespace platform

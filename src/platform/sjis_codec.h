@@ -59,5 +59,8 @@ bool isValidSjis(std::string_view s);
 // Equal but for the case of ASCII letters; the second byte of a double-byte character
 // is compared exactly, even where it looks like a letter.
 bool sameTextIgnoringCase(std::string_view a, std::string_view b);
+// The ASCII letters of s in lower or upper case; double-byte characters stay as they are.
+std::string lowerCaseLetters(std::string_view s);
+std::string upperCaseLetters(std::string_view s);
 
 }  // namespace platform
