@@ -42,19 +42,19 @@ class Analysis : public ::testing::TestWithParam<AnalysisCase> {};
 
 TEST_P(Analysis, FindsTheTagAndItsAttributes) {
   const AnalysisCase& k = GetParam();
-  Caret c = at(sj(k.text.c_str()));
+  Caret c = at(platform::utf8ToSjis(k.text));
   TAllSel sel = analyseTagIn(c.text, c.caret);
   ASSERT_EQ(!sel.NotInTag, k.inTag);
   if (!k.inTag) {
     EXPECT_EQ(sel, TAllSel());  // nothing else is filled in
     return;
   }
-  const std::string tagText = sj(k.tagText.c_str());
+  const std::string tagText = platform::utf8ToSjis(k.tagText);
   EXPECT_EQ(sel.TagText, tagText);
   EXPECT_EQ(sel.TagStart, k.tagStart);
   EXPECT_EQ(sel.TagEnd, k.tagStart + static_cast<int>(tagText.size()));
   EXPECT_EQ(sel.Caret, static_cast<int>(c.caret));
-  EXPECT_EQ(sel.TagName, sj(k.tagName.c_str()));
+  EXPECT_EQ(sel.TagName, platform::utf8ToSjis(k.tagName));
   ASSERT_EQ(sel.Count, static_cast<int>(k.attributes.size()));
   for (int i = 0; i < kMaxAttributes; ++i) {
     SCOPED_TRACE(i);
@@ -65,9 +65,9 @@ TEST_P(Analysis, FindsTheTagAndItsAttributes) {
       continue;
     }
     const Attribute& a = k.attributes[i];
-    EXPECT_EQ(sel.Names[i], sj(a.name.c_str()));
-    EXPECT_EQ(sel.Values[i], sj(a.value.c_str()));
-    EXPECT_EQ(sel.TagText.substr(sel.Spans[i].Start - 1, sel.Spans[i].Length), sj(a.piece.c_str()));
+    EXPECT_EQ(sel.Names[i], platform::utf8ToSjis(a.name));
+    EXPECT_EQ(sel.Values[i], platform::utf8ToSjis(a.value));
+    EXPECT_EQ(sel.TagText.substr(sel.Spans[i].Start - 1, sel.Spans[i].Length), platform::utf8ToSjis(a.piece));
   }
 }
 
@@ -197,7 +197,7 @@ std::unique_ptr<tags::TTagSet> setOf(const std::vector<std::vector<std::pair<std
     tags::TPage& page = set->TagPages[p];
     page.Count = static_cast<int>(pages[p].size());
     for (std::size_t t = 0; t < pages[p].size(); ++t) {
-      page.Tags[t].ElemName = sj(pages[p][t].first.c_str());
+      page.Tags[t].ElemName = platform::utf8ToSjis(pages[p][t].first);
       page.Tags[t].Show = pages[p][t].second;
     }
   }
@@ -251,7 +251,7 @@ TEST(RowValues, AsTheTagGivesThemByTheDefinition) {
   for (const auto& k : cases) {
     SCOPED_TRACE(k.tag);
     std::vector<std::string> expected;
-    for (const std::string& v : k.values) expected.push_back(sj(v.c_str()));
+    for (const std::string& v : k.values) expected.push_back(platform::utf8ToSjis(v));
     EXPECT_EQ(rowValues(def, analyseTagIn(sj(k.tag), 1)), expected);
   }
   EXPECT_EQ(rowCaption(def.Cols[0]), " ALT");

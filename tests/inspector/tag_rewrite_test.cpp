@@ -65,8 +65,8 @@ class Rewrite : public ::testing::TestWithParam<RewriteCase> {};
 TEST_P(Rewrite, GivesTheTagItsNewForm) {
   const RewriteCase& k = GetParam();
   std::map<std::string, std::string> edits;
-  for (const auto& [name, value] : k.edits) edits[name] = sj(value.c_str());
-  EXPECT_EQ(rewritten(sj(k.tag.c_str()), k.rows, edits), sj(k.expected.c_str()));
+  for (const auto& [name, value] : k.edits) edits[name] = platform::utf8ToSjis(value);
+  EXPECT_EQ(rewritten(platform::utf8ToSjis(k.tag), k.rows, edits), platform::utf8ToSjis(k.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -291,6 +291,10 @@ void THTMLMainForm::createControls() {
   ProperPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
   ProperPanel->setLineWidth(2);
   ProperPanel->resize(164, height());
+  inspector_ = new inspector::Inspector(ProperPanel, tagSet_, *this, program.InspectRequest,
+                                        program.ExitRewrite);
+  connect(ProperPanel, &support::TSplitPanel::Resize, this,
+          platform::guard([this] { ProperPanelResize(); }));
 
   Panel1 = new QFrame(this);
   Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -657,10 +661,9 @@ void THTMLMainForm::connectEditor(editor::THtmlREdit* editor) {
 void THTMLMainForm::RichEdit1Change(QObject*) { documents_->textChanged(); }
 
 void THTMLMainForm::RichEdit1SelectionChange(QObject*) {
-  // The refresh of the inspector; its first step is the cut and copy state, the
-  // analysis of the tag at the caret follows it there.
   if (!program.InspectRequest || documents_->CurrentIndex < 0) return;
   UpdateCutCopy(documents_->CurrentEditor);
+  inspector_->showTagAt(documents_->CurrentEditor);
 }
 
 void THTMLMainForm::Richedit1OnKeyDown(QObject*, int&, platform::ShiftState) {

@@ -15,6 +15,7 @@
 #include "app/qt/document_set.h"
 #include "app/qt/program_state.h"
 #include "app/settings.h"
+#include "inspector/qt/inspector.h"
 #include "platform/virtual_keys.h"
 #include "preview/qt/browser_preview.h"
 #include "support/qt/drop_accept.h"
@@ -37,7 +38,10 @@ class Panel;
 // The menus that RebuildMenu builds from program data.
 enum class MenuKind { Tags, Tool, Templete, ShortCut, History };
 
-class THTMLMainForm : public QWidget, public PlacementHost, public DocumentHost {
+class THTMLMainForm : public QWidget,
+                      public PlacementHost,
+                      public DocumentHost,
+                      public inspector::InspectorHost {
   Q_OBJECT
  public:
   // `arguments`: the command line after the program name, in the OS encoding. The
@@ -52,6 +56,8 @@ class THTMLMainForm : public QWidget, public PlacementHost, public DocumentHost 
   preview::BrowserPreview& browserPreview() { return *browserPreview_; }
   // The live tag set, from which the palette and the Tag menus are built.
   tags::LiveTagSet& tagSet() { return tagSet_; }
+  // The attribute inspector on ProperPanel, which owns it.
+  inspector::Inspector& inspector() { return *inspector_; }
 
   // Controls.
   QMenuBar* MainMenu1;
@@ -195,16 +201,22 @@ class THTMLMainForm : public QWidget, public PlacementHost, public DocumentHost 
   void RichEdit1SelectionChange(QObject* Sender) override;
   void Richedit1OnKeyDown(QObject* Sender, int& Key, platform::ShiftState Shift);
   void Richedit1MouseDown(QObject* Sender);
+  // Empties the inspector, its header too, once no document is left.
   void ClearInspector() override;
-  // The inspector's refresh, asked for and run at once, after a tag has been inserted.
+  // The inspector's refresh, asked for and run at once: after a tag has been inserted,
+  // and after undo and redo.
   void refreshInspector();
-  void UpdateCutCopy(QObject* control);
+  void ProperPanelResize();
+  void UpdateCutCopy(QObject* control) override;
   // Sets a main-menu item's shortcut from the key file's lines.
   void ApplyMenuShortCut(QAction* item, const custom::KeyFileLines& list);
 
   // DocumentHost.
   void connectEditor(editor::THtmlREdit* editor) override;
   void historyChanged() override;
+  // InspectorHost.
+  editor::THtmlREdit* currentEditor() override;
+  inspector::InspectorOptions inspectorOptions() override;
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -238,6 +250,7 @@ class THTMLMainForm : public QWidget, public PlacementHost, public DocumentHost 
   std::unique_ptr<preview::PreviewDocuments> previewDocuments_;
   std::unique_ptr<preview::BrowserPreview> browserPreview_;
   tags::LiveTagSet tagSet_;
+  inspector::Inspector* inspector_;
   std::vector<std::string> arguments_;
   Aligner* formAligner_;
   Aligner* panelAligner_;

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolButton>
@@ -268,8 +269,7 @@ void THTMLMainForm::File1Click(QObject* Sender) {
     when(inRowEditor, {CutPropPMItem, CopyPropPMItem, PastePropPMItem, SelAll1PropPMItem});
   } else if (Sender == Help1) {
     // The inspector's header carries the help number of the tag it shows.
-    QWidget* header = findChild<QWidget*>(QStringLiteral("TagNamePanel"));
-    FeelHelp->setEnabled(header && header->property("HelpContext").toInt() != 0);
+    FeelHelp->setEnabled(inspector_->TagNamePanel->property("HelpContext").toInt() != 0);
   }
 }
 
@@ -282,8 +282,7 @@ void THTMLMainForm::WordWrapMenuClick(QObject*) {
 
 void THTMLMainForm::FeelHelpClick(QObject* Sender) {
   if (Sender == FeelHelp) {
-    QWidget* header = findChild<QWidget*>(QStringLiteral("TagNamePanel"));
-    long topic = header ? header->property("HelpContext").toInt() : 0;
+    long topic = inspector_->TagNamePanel->property("HelpContext").toInt();
     platform::showHelp(program.helpFile, platform::HelpContext, topic);
   } else if (Sender == ContentsHelp) {
     platform::showHelp(program.helpFile, platform::HelpFinder, 1);

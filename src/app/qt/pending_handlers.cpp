@@ -8,13 +8,6 @@ namespace app {
 
 void THTMLMainForm::K1Click(QObject*) {}
 
-// ---- The attribute inspector --------------------------------------------------------
-
-void THTMLMainForm::createInspectorRows() {}
-void THTMLMainForm::ClearInspector() {}
-void THTMLMainForm::refreshInspector() {}
-void THTMLMainForm::SelAll1PropPMItemClick(QObject*) {}
-
 // ---- Editing commands and the text transformations ----------------------------------
 
 void THTMLMainForm::CutbtmClick(QObject*) {}

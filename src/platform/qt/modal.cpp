@@ -1,6 +1,7 @@
 #include "platform/qt/modal.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QSortFilterProxyModel>
@@ -251,6 +252,12 @@ FileDialogResult QtModalSeam::saveFile(const FileDialogRequest& r) {
   return runFileDialog(r, QFileDialog::AcceptSave);
 }
 
+std::optional<QColor> QtModalSeam::chooseColor(const ColorDialogRequest& r) {
+  QColorDialog dialog(r.initial, r.parent);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.selectedColor();
+}
+
 int QtModalSeam::showModal(QDialog& dialog) { return dialog.exec(); }
 
 int ScriptedModalSeam::message(const MessageRequest& r) {
@@ -277,6 +284,17 @@ FileDialogResult ScriptedModalSeam::nextFile(const FileDialogRequest& r) {
 
 FileDialogResult ScriptedModalSeam::openFiles(const FileDialogRequest& r) { return nextFile(r); }
 FileDialogResult ScriptedModalSeam::saveFile(const FileDialogRequest& r) { return nextFile(r); }
+
+std::optional<QColor> ScriptedModalSeam::chooseColor(const ColorDialogRequest& r) {
+  colorDialogs.push_back(r);
+  if (colorAnswers.empty()) {
+    ++unscripted;
+    return std::nullopt;
+  }
+  std::optional<QColor> answer = colorAnswers.front();
+  colorAnswers.pop_front();
+  return answer;
+}
 
 int ScriptedModalSeam::showModal(QDialog& dialog) {
   forms.push_back(dialog.objectName());

@@ -3,6 +3,7 @@
 // common dialogs and the modal showing of our own forms. The program uses the Qt
 // implementation; tests install a scripted one that records what was asked and answers
 // from a queue, so that no test ever blocks in a modal loop.
+#include <QColor>
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -55,12 +56,19 @@ struct FileDialogResult {
   int filterIndex = 1;
 };
 
+struct ColorDialogRequest {
+  QWidget* parent = nullptr;
+  QColor initial;  // the colour the dialog starts with
+};
+
 class ModalSeam {
  public:
   virtual ~ModalSeam() = default;
   virtual int message(const MessageRequest& request) = 0;  // a MessageAnswer
   virtual FileDialogResult openFiles(const FileDialogRequest& request) = 0;
   virtual FileDialogResult saveFile(const FileDialogRequest& request) = 0;
+  // The colour chosen; nothing when the dialog was cancelled.
+  virtual std::optional<QColor> chooseColor(const ColorDialogRequest& request) = 0;
   // Shows one of our own forms modally; returns its result (QDialog::Accepted, ...).
   virtual int showModal(QDialog& dialog) = 0;
 };
@@ -86,26 +94,30 @@ class QtModalSeam : public ModalSeam {
   int message(const MessageRequest& request) override;
   FileDialogResult openFiles(const FileDialogRequest& request) override;
   FileDialogResult saveFile(const FileDialogRequest& request) override;
+  std::optional<QColor> chooseColor(const ColorDialogRequest& request) override;
   int showModal(QDialog& dialog) override;
 };
 
 // Answers from queues and records every request. With an empty queue a message box
-// gets its Escape answer, a file dialog is cancelled and a form is rejected; each such
+// gets its Escape answer, a file or colour dialog is cancelled and a form is rejected; each such
 // unscripted call is counted in `unscripted`.
 class ScriptedModalSeam : public ModalSeam {
  public:
   std::deque<int> messageAnswers;
   std::deque<FileDialogResult> fileAnswers;
   std::deque<std::function<int(QDialog&)>> formAnswers;
+  std::deque<std::optional<QColor>> colorAnswers;
 
   std::vector<MessageRequest> messages;
   std::vector<FileDialogRequest> fileDialogs;
   std::vector<QString> forms;  // objectName of each form shown
+  std::vector<ColorDialogRequest> colorDialogs;
   int unscripted = 0;
 
   int message(const MessageRequest& request) override;
   FileDialogResult openFiles(const FileDialogRequest& request) override;
   FileDialogResult saveFile(const FileDialogRequest& request) override;
+  std::optional<QColor> chooseColor(const ColorDialogRequest& request) override;
   int showModal(QDialog& dialog) override;
 
  private:

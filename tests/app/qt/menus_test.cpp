@@ -293,9 +293,7 @@ TEST_F(Menus, HelpOpensThePagesAtTheirTopics) {
   form->TopicHelp->trigger();
   emit form->Help1->aboutToShow();
   EXPECT_FALSE(form->FeelHelp->isEnabled()) << "no tag in the inspector";
-  auto* header = new QWidget(form->ProperPanel);
-  header->setObjectName(QStringLiteral("TagNamePanel"));
-  header->setProperty("HelpContext", 80);
+  form->inspector().setHeader("A", "", 80);  // as a refresh that found a tag sets it
   emit form->Help1->aboutToShow();
   EXPECT_TRUE(form->FeelHelp->isEnabled());
   form->FeelHelp->trigger();
