@@ -119,10 +119,13 @@ QStringList listItems(const std::string& barEncoded) {
   return items;
 }
 
-bool focusReallyMoves(const QFocusEvent* e) {
-  // Dropping the list down or another window coming to the front leaves the row
-  // editor the window's active control.
-  return e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason;
+// Whether the focus that a row editor just lost went to another control of its window.
+// Dropping its list down, a dialog, or another window coming to the front leave it the
+// window's active control. (The reasons the events give differ by window system.)
+bool focusLeftFor(QComboBox* rowEditor) {
+  QWidget* now = QApplication::focusWidget();
+  return now && now != rowEditor && now->window() == rowEditor->window() &&
+         !rowEditor->view()->isVisible();
 }
 
 }  // namespace
@@ -230,6 +233,8 @@ void Inspector::setStyle(int row, RowStyle style) {
 // An edit field is made anew each time a row editor becomes editable.
 void Inspector::watchEditor(int row) {
   QComboBox* combo = RowEditors[row];
+  // No completion: what the document gets is exactly what the user typed.
+  combo->setCompleter(nullptr);
   QLineEdit* line = combo->lineEdit();
   line->setProperty("Tag", row);
   line->installEventFilter(this);
@@ -242,6 +247,8 @@ QString Inspector::editorText(const QComboBox* rowEditor) { return rowEditor->cu
 void Inspector::setEditorText(int row, const QString& text) {
   QComboBox* combo = RowEditors[row];
   if (combo->isEditable()) {
+    // The list opens at the item the text names, if there is one.
+    combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
     combo->setEditText(text);
   } else {
     int i = combo->findText(text);
@@ -563,7 +570,7 @@ bool Inspector::eventFilter(QObject* watched, QEvent* event) {
       if (watched == RowEditors[row]) platform::guarded([&] { ComboOnEnter(sender); });
       break;
     case QEvent::FocusOut:
-      if (watched == RowEditors[row] && focusReallyMoves(static_cast<QFocusEvent*>(event)))
+      if (watched == RowEditors[row] && focusLeftFor(RowEditors[row]))
         platform::guarded([&] { ComboOnExit(sender); });
       break;
     default: break;

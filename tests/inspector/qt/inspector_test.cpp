@@ -219,6 +219,8 @@ TEST_F(InspectorTest, ShowsTheTagsRowsEachWithTheEditorOfItsKind) {
     EXPECT_EQ(row(r)->accessibleName(), cell(r, 0).trimmed());
   }
   EXPECT_EQ(row(0)->currentIndex(), 1);
+  EXPECT_EQ(row(1)->currentIndex(), 1);  // the lists open at the item the value names
+  EXPECT_EQ(row(2)->currentIndex(), 9);
   EXPECT_EQ(visibleRow(), 0);
   EXPECT_EQ(QApplication::focusWidget(), edit);  // shown without focus
 }
