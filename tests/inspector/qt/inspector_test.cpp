@@ -342,9 +342,13 @@ TEST_F(InspectorTest, LeavingARowEditorWritesWhileExitRewriteIsSet) {
     open("<TD ALIGN=left^>");
     exitRewrite = rewrite;
     clickCell(1);
-    host.cutCopy.clear();
     row(1)->lineEdit()->selectAll();
     type("right");
+    row(1)->showPopup();  // its own list is no leaving
+    QApplication::processEvents();
+    row(1)->hidePopup();
+    ASSERT_EQ(text(), "<TD ALIGN=left>");
+    host.cutCopy.clear();
     edit->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(text(), rewrite ? "<TD ALIGN=\"right\">" : "<TD ALIGN=left>");
