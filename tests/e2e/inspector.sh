@@ -1,7 +1,7 @@
 #!/bin/sh
 # The attribute inspector through the real window. The test's own tag file defines a
 # table cell (a no-value, a list, a colour and a text row) and a link. A Japanese page
-# is opened and the caret put into its cell's tag by keyboard; the grid is read over
+# is opened and its cell's tag clicked; the grid is read over
 # AT-SPI, as a screen reader reads it; a value is changed in its row editor and written
 # back with Enter; the page is saved and the file holds the rewritten tag; one undo and
 # a save give back the file as it was, byte for byte. Screenshots of the inspector in
@@ -55,12 +55,11 @@ waitfor 15 haswindow '^Quillmark$' || { echo "FAIL: no main window"; cat "$work/
 main=$(windowof '^Quillmark$')
 waitfor 15 atspi centre "table" "属性の一覧" >/dev/null || fail "the grid is not readable over AT-SPI"
 
-# A click into the text, then the caret into the cell's tag by keyboard: line 4, just
-# after "<tr><T".
+# A click into the cell's tag, on the N of NOWRAP (the 34th character, line breaks
+# counting two), where AT-SPI shows it.
 eval "$(xdotool getwindowgeometry --shell "$main")"
-xdotool mousemove $((X + 450)) $((Y + 400)) click 1
-sleep 0.3
-xdotool key ctrl+Home Down Down Down Home Right Right Right Right Right Right
+at=$(atspi char page.html 33) || fail "the text's characters are not on the screen"
+xdotool mousemove $at click 1
 sleep 0.5
 
 cells() { atspi list "table cell" "属性の一覧" | cut -f1 | tr '\n' '|'; }

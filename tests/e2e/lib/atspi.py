@@ -3,6 +3,8 @@ end-to-end scripts (run with /usr/bin/python3, where Debian's pyatspi lives).
 
   atspi.py list ROLE [WITHIN]          name<TAB>description of every showing ROLE
   atspi.py centre ROLE NAME [WITHIN]   "x y", the screen centre of the first showing one
+  atspi.py char NAME OFFSET            "x y", the screen centre of the character at OFFSET
+                                       (in UTF-16 units) of the showing text object NAME
 
 ROLE is an AT-SPI role name ("push button", "page tab"); WITHIN limits the search to
 what lies inside the first showing object of that name. Exits 1 when the program or the object
@@ -59,6 +61,20 @@ def main(args):
             if n.getRoleName() == role and n.name == name:
                 e = n.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
                 print(e.x + e.width // 2, e.y + e.height // 2)
+                return 0
+        return 1
+    if args[0] == 'char':
+        name, offset = args[1], int(args[2])
+        for n in walk(root):
+            if n.name == name:
+                try:
+                    text = n.queryText()
+                except NotImplementedError:
+                    continue
+                x, y, w, h = text.getCharacterExtents(offset, pyatspi.DESKTOP_COORDS)
+                if w <= 0 and h <= 0:
+                    return 1
+                print(x + w // 2, y + h // 2)
                 return 0
         return 1
     print(__doc__, file=sys.stderr)
