@@ -49,10 +49,7 @@ cp "$work/site/page.html" "$work/original"
 
 start_xvfb
 start_atspi
-"$bin/quillmark" "$work/site/page.html" 2>"$work/app.log" &
-app=$!
-waitfor 15 haswindow '^Quillmark$' || { echo "FAIL: no main window"; cat "$work/app.log"; exit 1; }
-main=$(windowof '^Quillmark$')
+start_program "$bin/quillmark" "$work/site/page.html"
 waitfor 15 atspi centre "table" "属性の一覧" >/dev/null || fail "the grid is not readable over AT-SPI"
 
 # A click into the cell's tag, on the N of NOWRAP (the 34th character, line breaks
@@ -75,9 +72,7 @@ check "the shown row editor is named by its attribute, described by its hint" \
 shot inspector-no-value-row
 
 # The ALIGN row: a click on its value, the new value typed, Enter.
-at=$(atspi centre "table cell" "left" "属性の一覧") || fail "no ALIGN value on the screen"
-xdotool mousemove $at click 1
-sleep 0.4
+click_on "table cell" "left" "属性の一覧"
 check "its row editor comes up, named ALIGN" waitfor 5 editor_is "$(printf 'ALIGN\t横の位置')"
 xdotool key alt+Down
 sleep 0.5
@@ -91,8 +86,7 @@ sleep 0.5
 shot inspector-rewritten
 
 # The colour row, for the screenshot: its list of colour names.
-at=$(atspi centre "table cell" "Red" "属性の一覧") && xdotool mousemove $at click 1
-sleep 0.4
+click_on "table cell" "Red" "属性の一覧"
 xdotool key alt+Down
 sleep 0.5
 shot inspector-colour-row
@@ -114,10 +108,4 @@ shot inspector-undone
 menu alt+f x
 check_exit
 
-if [ "$failures" -ne 0 ]; then
-  cat "$work/app.log"
-  od -c "$work/site/page.html" | head -n 20
-  echo "screenshots in $shots"
-  exit 1
-fi
-echo "inspector: all checks passed ($passed)"
+finish inspector "$work/site/page.html"

@@ -33,10 +33,7 @@ printf '<p>\202\261\202\361\202\311\202\277\202\315</p>\015\012' >"$docs/a.html"
 
 start_xvfb
 start_atspi
-"$bin/quillmark" "$docs/a.html" 2>"$work/app.log" &
-app=$!
-waitfor 15 haswindow '^Quillmark$' || { echo "FAIL: no main window"; cat "$work/app.log"; exit 1; }
-main=$(windowof '^Quillmark$')
+start_program "$bin/quillmark" "$docs/a.html"
 check "a program folder without a key file gets an empty one" waitfor 5 test -f "$home/Default.key" -a ! -s "$home/Default.key"
 eval "$(xdotool getwindowgeometry --shell "$main")"
 xdotool mousemove $((X + 450)) $((Y + 300)) click 1
@@ -100,10 +97,4 @@ sleep 0.2
 menu alt+f x
 check_exit
 
-if [ "$failures" -ne 0 ]; then
-  cat "$work/app.log"
-  od -c "$home/Default.key"
-  echo "screenshots in $shots"
-  exit 1
-fi
-echo "key assignment: $passed checks passed"
+finish "key assignment" "$home/Default.key"

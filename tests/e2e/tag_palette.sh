@@ -45,10 +45,7 @@ printf '<html>\015\012<body>\015\012<p>\215\241\223\372\202\315\220\260\202\352\
 
 start_xvfb
 start_atspi
-env -u QUILLMARK_HOME "$prog/quillmark" "$docs/日記.html" 2>"$work/app.log" &
-app=$!
-waitfor 15 haswindow '^Quillmark$' || { echo "FAIL: no main window"; cat "$work/app.log"; exit 1; }
-main=$(windowof '^Quillmark$')
+start_program env -u QUILLMARK_HOME "$prog/quillmark" "$docs/日記.html"
 check "the program folder is the installation's" waitfor 5 test -d "$prog/Temp"
 check "the shipped tag file is left as it was" same "$prog/Quilmar.tag" "$assets/Quilmar.tag"
 waitfor 15 atspi centre "page tab" "基本" タグパレット >/dev/null || fail "the palette is not readable over AT-SPI"
@@ -93,10 +90,4 @@ check "太字 and 改行 are saved at the end of the document" waitfor 10 same "
 menu alt+f x
 check_exit
 
-if [ "$failures" -ne 0 ]; then
-  cat "$work/app.log"
-  od -c "$docs/日記.html" | tail -n 5
-  echo "screenshots in $shots"
-  exit 1
-fi
-echo "tag palette: all checks passed"
+finish "tag palette" "$docs/日記.html"

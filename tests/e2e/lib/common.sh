@@ -92,3 +92,22 @@ click_on() {  # click_on ROLE NAME [WITHIN]: a real click where AT-SPI shows the
   xdotool mousemove $at click 1
   sleep 0.3
 }
+# start_program COMMAND...: the program under test, its errors in $work/app.log, as
+# $app, its main window as $main; the script ends when no window comes.
+start_program() {
+  "$@" 2>"$work/app.log" &
+  app=$!
+  waitfor 15 haswindow '^Quillmark$' || { echo "FAIL: no main window"; cat "$work/app.log"; exit 1; }
+  main=$(windowof '^Quillmark$')
+}
+# finish NAME [FILE]: the script's verdict; after a failure its log, FILE byte by byte
+# and where the screenshots are.
+finish() {
+  if [ "$failures" -ne 0 ]; then
+    cat "$work/app.log"
+    [ -n "$2" ] && od -c "$2" | head -n 20
+    echo "screenshots in $shots"
+    exit 1
+  fi
+  echo "$1: $passed checks passed"
+}
