@@ -248,13 +248,12 @@ richedit::StyledText ColoredText(std::string_view text, const ColoringFields& fi
   const std::array<richedit::TextStyle, kFormats> styles = loadedStyles(fields);
   // Every CR is a paragraph mark of the document, which reads back as CR LF; every LF is
   // left out of it.
-  std::size_t crs = 0, lfs = 0;
-  for (char c : text) {
-    crs += c == '\r';
-    lfs += c == '\n';
-  }
+  std::size_t size = text.size();
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; (i = text::findAnyOf3(text.data(), i, n, '\r', '\n', '\n')) < n; ++i)
+    text[i] == '\r' ? ++size : --size;
   richedit::StyledText out;
-  out.text.resize(text.size() + crs - lfs);
+  out.text.resize(size);
   out.styles.resize(out.text.size());
   char* bytes = out.text.data();
   richedit::StyleTable::Index* style = out.styles.data();
@@ -270,7 +269,7 @@ richedit::StyledText ColoredText(std::string_view text, const ColoringFields& fi
   WalkColorRuns(text, kWholeTextRules, [&](const ColorRun& run) {
     format = formatOf(run);
     const std::string_view b = run.bytes;
-    if (b.find_first_not_of('\n') == std::string_view::npos) return;
+    if (b.empty() || (b[0] == '\n' && b.find_first_not_of('\n') == std::string_view::npos)) return;
     const richedit::StyleTable::Index s = indexOf(format);
     for (std::size_t i = 0; i < b.size();) {
       std::size_t j = text::findAnyOf3(b.data(), i, b.size(), '\r', '\n', '\n');
