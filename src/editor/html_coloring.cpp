@@ -151,7 +151,7 @@ std::size_t formatOf(const ColorRun& run) { return run.tagEnd ? 6 : run.colorCla
 
 // The style of each format as the document loads it, read back from the document of a
 // sample that has a run of each: the font name, size and colours then go through the
-// reader's own rules (a font name ends at ";", sizes beyond the word's range are cut).
+// reader's own rules (a font name ends at its first ";", loses its trailing spaces, ...).
 std::array<richedit::TextStyle, kFormats> loadedStyles(const ColoringFields& fields) {
   constexpr std::string_view kSample = "x<a b=c><!--d-->&e;";
   richedit::RichTextModel model;
@@ -248,8 +248,8 @@ richedit::StyledText ColoredText(std::string_view text, const ColoringFields& fi
   const std::array<richedit::TextStyle, kFormats> styles = loadedStyles(fields);
   // Every CR is a paragraph mark of the document, which reads back as CR LF; every LF is
   // left out of it.
-  std::size_t size = text.size();
   const std::size_t n = text.size();
+  std::size_t size = n;
   for (std::size_t i = 0; (i = text::findAnyOf3(text.data(), i, n, '\r', '\n', '\n')) < n; ++i)
     text[i] == '\r' ? ++size : --size;
   richedit::StyledText out;
@@ -269,6 +269,7 @@ richedit::StyledText ColoredText(std::string_view text, const ColoringFields& fi
   WalkColorRuns(text, kWholeTextRules, [&](const ColorRun& run) {
     format = formatOf(run);
     const std::string_view b = run.bytes;
+    // A run of LFs alone leaves nothing in the document, not even its style.
     if (b.empty() || (b[0] == '\n' && b.find_first_not_of('\n') == std::string_view::npos)) return;
     const richedit::StyleTable::Index s = indexOf(format);
     for (std::size_t i = 0; i < b.size();) {
