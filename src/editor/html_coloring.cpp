@@ -5,6 +5,8 @@
 
 #include "editor/html_classifier.h"
 #include "platform/sjis_codec.h"
+#include "richedit/rtf_reader.h"
+#include "text/scan.h"
 
 namespace editor {
 namespace {
@@ -142,6 +144,27 @@ class RtfBody {
   std::array<std::string, 6> switches_;  // each with the prefix before it
 };
 
+// The formats of the document's runs: one per class, and the bare format prefix of a run
+// that begins with the ">" of a tag.
+constexpr std::size_t kFormats = 7;
+std::size_t formatOf(const ColorRun& run) { return run.tagEnd ? 6 : run.colorClass; }
+
+// The style of each format as the document loads it, read back from the document of a
+// sample that has a run of each: the font name, size and colours then go through the
+// reader's own rules (a font name ends at its first ";", loses its trailing spaces, ...).
+std::array<richedit::TextStyle, kFormats> loadedStyles(const ColoringFields& fields) {
+  constexpr std::string_view kSample = "x<a b=c><!--d-->&e;";
+  richedit::RichTextModel model;
+  richedit::readRtf(ColoredRtf(kSample, fields), model);
+  std::array<richedit::TextStyle, kFormats> styles;
+  std::size_t at = 0;  // the sample has no line break: it comes back as it is
+  WalkColorRuns(kSample, kWholeTextRules, [&](const ColorRun& run) {
+    if (!run.bytes.empty()) styles[formatOf(run)] = model.style(model.styleAt(at));
+    at += run.bytes.size();
+  });
+  return styles;
+}
+
 }  // namespace
 
 ColoringFields::ColoringFields() : FontName(platform::sj("ＭＳ ゴシック")) {}
@@ -219,6 +242,53 @@ std::string ColoredRtf(std::string_view text, const ColoringFields& fields) {
   WalkColorRuns(text, kWholeTextRules, RtfBody(out, prefix, table.switches));
   out += std::string_view("\r\n\\par }");
   return out.take();
+}
+
+richedit::StyledText ColoredText(std::string_view text, const ColoringFields& fields) {
+  const std::array<richedit::TextStyle, kFormats> styles = loadedStyles(fields);
+  // Every CR is a paragraph mark of the document, which reads back as CR LF; every LF is
+  // left out of it.
+  const std::size_t n = text.size();
+  std::size_t size = n;
+  for (std::size_t i = 0; (i = text::findAnyOf3(text.data(), i, n, '\r', '\n', '\n')) < n; ++i)
+    text[i] == '\r' ? ++size : --size;
+  richedit::StyledText out;
+  out.text.resize(size);
+  out.styles.resize(out.text.size());
+  char* bytes = out.text.data();
+  richedit::StyleTable::Index* style = out.styles.data();
+  // The reader enters a style in its table where a byte first takes it, and the closing
+  // paragraph mark that of the last run.
+  std::array<int, kFormats> index;
+  index.fill(-1);
+  auto indexOf = [&](std::size_t format) {
+    if (index[format] < 0) index[format] = out.table.intern(styles[format]);
+    return static_cast<richedit::StyleTable::Index>(index[format]);
+  };
+  std::size_t format = 0;
+  WalkColorRuns(text, kWholeTextRules, [&](const ColorRun& run) {
+    format = formatOf(run);
+    const std::string_view b = run.bytes;
+    // A run of LFs alone leaves nothing in the document, not even its style.
+    if (b.empty() || (b[0] == '\n' && b.find_first_not_of('\n') == std::string_view::npos)) return;
+    const richedit::StyleTable::Index s = indexOf(format);
+    for (std::size_t i = 0; i < b.size();) {
+      std::size_t j = text::findAnyOf3(b.data(), i, b.size(), '\r', '\n', '\n');
+      std::memcpy(bytes, b.data() + i, j - i);
+      std::memset(style, s, j - i);
+      bytes += j - i;
+      style += j - i;
+      if (j < b.size() && b[j] == '\r') {
+        *bytes++ = '\r';
+        *bytes++ = '\n';
+        *style++ = s;
+        *style++ = s;
+      }
+      i = j + 1;
+    }
+  });
+  indexOf(format);
+  return out;
 }
 
 std::vector<ColorChunk> ColoredChunks(std::string_view text) {

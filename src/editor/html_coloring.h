@@ -1,6 +1,7 @@
 #pragma once
 // Colouring of HTML source: one classification of the bytes (html_classifier.h), used two
-// ways. The whole text becomes one RTF document that the editor control loads at once; an
+// ways. The whole text becomes one RTF document (for export), or straight away the styled
+// text that loading that document gives, which the editor control takes at once; an
 // inserted text becomes a list of chunks, each inserted after setting the colour of the
 // insertion point.
 //
@@ -12,6 +13,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "richedit/rich_text_model.h"
 
 namespace editor {
 
@@ -64,6 +67,10 @@ ColorTable MakeColorTable(const ColoringFields& fields);
 
 // The RTF document whose loading shows `text` coloured by `fields` (Coloring on).
 std::string ColoredRtf(std::string_view text, const ColoringFields& fields);
+// What loading ColoredRtf(text, fields) gives, made without the document: the same bytes
+// (so a lone CR becomes CR LF and a lone LF goes, as through the document's paragraph
+// marks), styles and style table.
+richedit::StyledText ColoredText(std::string_view text, const ColoringFields& fields);
 
 // One piece of an inserted text; `bytes` points into the text that was split.
 struct ColorChunk {

@@ -9,7 +9,7 @@ RichTextModel::RichTextModel() { clear(); }
 void RichTextModel::clear() {
   bytes_.clear();
   lines_.clear();
-  table_.assign(1, TextStyle{});
+  table_ = StyleTable{};
   ++revision_;
   notifyReset();
 }
@@ -34,15 +34,15 @@ std::string RichTextModel::text(std::size_t pos, std::size_t len) const {
   return bytes_.copy(pos, len);
 }
 
-RichTextModel::StyleIndex RichTextModel::internStyle(const TextStyle& style) {
-  for (std::size_t i = 0; i < table_.size(); ++i)
-    if (table_[i] == style) return static_cast<StyleIndex>(i);
-  if (table_.size() < kMaxStyles) {
-    table_.push_back(style);
-    return static_cast<StyleIndex>(table_.size() - 1);
+StyleTable::Index StyleTable::intern(const TextStyle& style) {
+  for (std::size_t i = 0; i < styles_.size(); ++i)
+    if (styles_[i] == style) return static_cast<Index>(i);
+  if (styles_.size() < kMaxStyles) {
+    styles_.push_back(style);
+    return static_cast<Index>(styles_.size() - 1);
   }
-  for (std::size_t i = 0; i < table_.size(); ++i)
-    if (table_[i].color == style.color) return static_cast<StyleIndex>(i);
+  for (std::size_t i = 0; i < styles_.size(); ++i)
+    if (styles_[i].color == style.color) return static_cast<Index>(i);
   return 0;
 }
 
@@ -104,7 +104,9 @@ void RichTextModel::setColor(std::size_t pos, std::size_t len, ColorRef color) {
   for (TextListener* l : listeners_) l->stylesChanged(pos, len);
 }
 
-void RichTextModel::assign(std::string text, std::vector<StyleIndex> styles) {
+void RichTextModel::assign(StyledText content) {
+  std::string& text = content.text;
+  std::vector<StyleIndex>& styles = content.styles;
   styles.resize(text.size(), 0);
   if (text.size() > maxLength_) {
     std::size_t n = platform::fittingPrefix(text, maxLength_);
@@ -112,6 +114,7 @@ void RichTextModel::assign(std::string text, std::vector<StyleIndex> styles) {
     styles.resize(n);
   }
   bytes_.assign(std::move(text), std::move(styles));
+  table_ = std::move(content.table);
   lines_.rebuild(bytes_.all());
   ++revision_;
   notifyReset();

@@ -38,6 +38,31 @@ struct TextStyle {
   bool operator==(const TextStyle&) const = default;
 };
 
+// The styles a text's bytes refer to by index. Entry 0 is the default style (everything
+// automatic); when the table is full a new style maps onto the nearest existing one (same
+// colour if possible).
+class StyleTable {
+ public:
+  using Index = GapBuffer::Style;
+  static constexpr std::size_t kMaxStyles = 256;
+
+  const TextStyle& operator[](Index index) const { return styles_[index]; }
+  std::size_t size() const { return styles_.size(); }
+  Index intern(const TextStyle& style);
+  bool operator==(const StyleTable&) const = default;
+
+ private:
+  std::vector<TextStyle> styles_{TextStyle{}};
+};
+
+// A whole content, made before it goes in: the bytes, the style of each (missing ones are
+// 0) and the table those refer to.
+struct StyledText {
+  std::string text;
+  std::vector<StyleTable::Index> styles;
+  StyleTable table;
+};
+
 // A change of the text: the bytes [pos, pos + removed) became [pos, pos + inserted).
 struct TextChange {
   std::size_t pos = 0;
@@ -62,7 +87,7 @@ class RichTextModel {
  public:
   using StyleIndex = GapBuffer::Style;
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
-  static constexpr std::size_t kMaxStyles = 256;
+  static constexpr std::size_t kMaxStyles = StyleTable::kMaxStyles;
   static constexpr std::size_t kDefaultMaxLength = 1048576;
 
   RichTextModel();
@@ -74,12 +99,11 @@ class RichTextModel {
   unsigned char byteAt(std::size_t pos) const { return bytes_.byteAt(pos); }
   StyleIndex styleAt(std::size_t pos) const { return bytes_.styleAt(pos); }
 
-  // The style table. Entry 0 is the default style (everything automatic). Entries live
-  // until the whole text is replaced; when the table is full a new style maps onto the
-  // nearest existing one (same colour if possible).
+  // The style table (see StyleTable). Entries live until the whole text is replaced.
   const TextStyle& style(StyleIndex index) const { return table_[index]; }
   std::size_t styleCount() const { return table_.size(); }
-  StyleIndex internStyle(const TextStyle& style);
+  const StyleTable& styleTable() const { return table_; }
+  StyleIndex internStyle(const TextStyle& style) { return table_.intern(style); }
 
   // The most bytes the text may hold; insertions are cut to fit at a character boundary.
   std::size_t maxLength() const { return maxLength_; }
@@ -94,9 +118,9 @@ class RichTextModel {
   void setStyle(std::size_t pos, std::size_t len, StyleIndex style);
   // Gives [pos, pos + len) the colour, each run of one style keeping its font.
   void setColor(std::size_t pos, std::size_t len, ColorRef color);
-  // Replaces the whole content in one go, taking the buffers over (used by loading).
-  // The style table is kept: the indices refer to it. The text is cut to maxLength.
-  void assign(std::string text, std::vector<StyleIndex> styles);
+  // Replaces the whole content and the style table in one go, taking the buffers over
+  // (loading): listeners hear one reset. The text is cut to maxLength.
+  void assign(StyledText content);
   // Empties the text and the style table.
   void clear();
 
@@ -145,7 +169,7 @@ class RichTextModel {
 
   GapBuffer bytes_;
   LineIndex lines_;
-  std::vector<TextStyle> table_;
+  StyleTable table_;
   std::size_t maxLength_ = kDefaultMaxLength;
   std::uint64_t revision_ = 0;
   std::vector<TextListener*> listeners_;

@@ -133,7 +133,6 @@ class Reader {
   Reader(std::string_view in, RichTextModel& model) : in_(in), model_(model) {}
 
   RtfReadResult run() {
-    model_.clear();
     // The text is never longer than its RTF, nor than the model takes.
     std::size_t most = model_.maxLength() < in_.size() ? model_.maxLength() + 8 : in_.size();
     text_.resize(most);
@@ -143,7 +142,7 @@ class Reader {
     result.truncated = overflow_ || length_ > model_.maxLength();
     text_.resize(length_);
     styles_.resize(length_);
-    model_.assign(std::move(text_), std::move(styles_));
+    model_.assign({std::move(text_), std::move(styles_), std::move(table_)});
     return result;
   }
 
@@ -550,7 +549,7 @@ class Reader {
     s.color = state_.color >= 0 && static_cast<std::size_t>(state_.color) < colors_.size()
                   ? colors_[static_cast<std::size_t>(state_.color)]
                   : kAutoColor;
-    style_ = model_.internStyle(s);
+    style_ = table_.intern(s);
     cache_.emplace(key, style_);
     remember(key, style_);
     return style_;
@@ -565,6 +564,7 @@ class Reader {
   RichTextModel& model_;
   std::string text_;
   std::vector<RichTextModel::StyleIndex> styles_;
+  StyleTable table_;
   std::size_t length_ = 0;
   bool overflow_ = false;
   std::vector<State> stack_;
@@ -597,10 +597,9 @@ class Reader {
 
 RtfReadResult readRtf(std::string_view rtf, RichTextModel& model) {
   if (rtf.substr(0, 5) != "{\\rtf") {
-    model.clear();
     RtfReadResult result;
     result.truncated = rtf.size() > model.maxLength();
-    model.assign(std::string(rtf), {});
+    model.assign({std::string(rtf), {}, {}});
     return result;
   }
   return Reader(rtf.substr(1), model).run();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "editor/html_classifier.h"
+#include "platform/sjis_codec.h"
 #include "richedit/rich_text_model.h"
 #include "richedit/rtf_reader.h"
 #include "support_files/files.h"
@@ -464,5 +465,85 @@ TEST(HtmlColoring, WholeTextRunsColourAsTheDocument) {
       joined += run.bytes;
     });
     EXPECT_EQ(joined, text);
+  }
+}
+
+namespace {
+
+// randomText with what only foreign files bring spliced in anywhere, even inside a
+// double-byte character: control bytes, NUL, form feeds, stray lead and high bytes, lone
+// line ends, Japanese.
+std::string foreignText(std::mt19937& rng) {
+  static const std::string kOdd[] = {
+      std::string(1, '\0'), "\f", "\x01", "\x1B", "\x7F", "\x80", "\xA0", "\xFD", "\xFF",
+      "\x81", "\xFC", "\x83\r\n", "\r", "\n", "\n\r", "\r\r\n", "\x83", "<\r", "=\n",
+      platform::sj("漢字の表"), platform::sj("ソフト")};
+  std::string text = randomText(rng);
+  for (std::uint32_t n = rng() % 9; n > 0; --n)
+    text.insert(rng() % (text.size() + 1), kOdd[rng() % std::size(kOdd)]);
+  return text;
+}
+
+// Fields whose font name and size the document cannot carry as they are, and colours
+// with the unused byte set.
+ColoringFields awkwardFields(int fontSize) {
+  ColoringFields f;
+  f.FontName = "IPA;Gothic";
+  f.FontSize = fontSize;
+  f.FontStyle = fsBold;
+  f.TagColor = 0xFF0000FF;
+  f.OptColor = 0x01000000;
+  f.ValueColor = 0x00123456;
+  f.ComColor = 0x00654321;
+  f.MarkColor = 0x00ABCDEF;
+  return f;
+}
+
+}  // namespace
+
+// Filling the control straight from the runs gives what loading the document gives:
+// bytes, the style of each, the style table in its order, the cut at the maximum length
+// and one reset for the listeners.
+TEST(HtmlColoring, ColoredTextIsWhatTheDocumentLoads) {
+  struct Resets : richedit::TextListener {
+    int n = 0;
+    void textReplaced(const richedit::TextChange&) override { ADD_FAILURE() << "replaced"; }
+    void textReset() override { ++n; }
+    void stylesChanged(std::size_t, std::size_t) override { ADD_FAILURE() << "styles"; }
+  };
+  ColoringFields trailing;
+  trailing.FontName = "IPAGothic \r\n ";
+  trailing.FontStyle = fsItalic;
+  const std::vector<ColoringFields> fields = {ColoringFields{}, unusualFields(),
+                                              awkwardFields(2000000000), awkwardFields(-3),
+                                              trailing};
+  std::vector<std::string> texts = {"", "\r", "\n", "a\rb", "\x83", "<a\r\n", "&a;",
+                                    std::string("x\0y\f<a\0>", 9)};
+  for (const char* name : {"coloring_homepage.html", "coloring_diary.html",
+                           "coloring_shop.html", "coloring_guide.html"})
+    texts.push_back(readData(name));
+  std::mt19937 rng(11);
+  while (texts.size() < 400) texts.push_back(foreignText(rng));
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    const std::string& text = texts[k];
+    const ColoringFields& f = fields[k % fields.size()];
+    // Every third text is cut, somewhere inside.
+    const std::size_t most = k % 3 == 2 ? text.size() / 2 : richedit::RichTextModel::kDefaultMaxLength;
+    richedit::RichTextModel loaded, filled;
+    Resets loadedHeard, filledHeard;
+    loaded.setMaxLength(most);
+    filled.setMaxLength(most);
+    loaded.addListener(&loadedHeard);
+    filled.addListener(&filledHeard);
+    bool truncated = richedit::readRtf(ColoredRtf(text, f), loaded).truncated;
+    richedit::StyledText direct = ColoredText(text, f);
+    EXPECT_EQ(direct.text.size() > most, truncated) << k;
+    filled.assign(std::move(direct));
+    ASSERT_EQ(filled.text(), loaded.text()) << k;
+    for (std::size_t i = 0; i < loaded.size(); ++i)
+      ASSERT_EQ(filled.styleAt(i), loaded.styleAt(i)) << k << " at " << i;
+    ASSERT_TRUE(filled.styleTable() == loaded.styleTable()) << k;
+    EXPECT_EQ(filledHeard.n, 1) << k;
+    EXPECT_EQ(loadedHeard.n, 1) << k;
   }
 }

@@ -157,7 +157,7 @@ TEST(RichTextModel, LinesOfText) {
   // Loaded text is split at lone CRs and LFs as well.
   for (std::string t : {"a\rb\nc\r\nd\r", "a\r\nb\n\rc"}) {
     RichTextModel loaded;
-    loaded.assign(t, {});
+    loaded.assign({t, {}, {}});
     std::vector<std::size_t> starts;
     for (std::size_t i = 0; i < loaded.lineCount(); ++i) starts.push_back(loaded.lineStart(i));
     EXPECT_EQ(starts, referenceLineStarts(t)) << t;
@@ -215,7 +215,7 @@ TEST(RichTextModel, MaximumLengthCutsAtCharacterBoundaries) {
   }
   RichTextModel m;
   m.setMaxLength(4);
-  m.assign("ab" + sj("あい"), {});
+  m.assign({"ab" + sj("あい"), {}, {}});
   EXPECT_EQ(m.text(), "ab" + sj("あ"));
   EXPECT_EQ(m.size(), 4u);
 }
@@ -305,7 +305,7 @@ TEST(RichTextModel, ListenersHearEveryChangeOnce) {
   m.replace(0, 0, "toolong", RichTextModel::StyleIndex{0});  // cut to what fits
   m.setStyle(1, 99, 0);
   m.setColor(0, 2, 0x0000FF);
-  m.assign("new", {});
+  m.assign({"new", {}, {}});
   m.clear();
   m.removeListener(&r);
   m.replace(0, 0, "unheard", RichTextModel::StyleIndex{0});

@@ -8,7 +8,7 @@ void THtmlREdit::SetColoredText(std::string_view text) {
   // Recolouring keeps the records: what an open composition put in must be among them.
   finishComposition(false);
   beginUpdate();
-  if (Coloring) loadRtf(ColoredRtf(text, coloringFields()));
+  if (Coloring) setStyledText(ColoredText(text, coloringFields()));
   else setText(text);
   endUpdate();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // THtmlREdit: the editor control of one document, our rich edit control extended with
-// the HTML colouring. The whole text is coloured by loading one generated RTF document;
-// inserted text is coloured chunk by chunk through the colour of the insertion point.
+// the HTML colouring. The whole text goes in at once, coloured as its RTF document would
+// load; inserted text is coloured chunk by chunk through the colour of the insertion point.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -76,17 +76,23 @@ void RichEdit::repaintView() {
 
 void RichEdit::setText(std::string_view sjis) {
   bool truncated = sjis.size() > model_.maxLength();
-  model_.clear();
-  model_.assign(std::string(sjis), {});
+  model_.assign({std::string(sjis), {}, {}});
   afterWholeTextChange();
   if (truncated) emit maxLengthReached();
 }
 
-void RichEdit::loadRtf(std::string_view rtf) {
-  RtfReadResult r = readRtf(rtf, model_);
+void RichEdit::loadRtf(std::string_view rtf) { afterLoad(readRtf(rtf, model_).truncated); }
+
+void RichEdit::setStyledText(StyledText content) {
+  bool truncated = content.text.size() > model_.maxLength();
+  model_.assign(std::move(content));
+  afterLoad(truncated);
+}
+
+void RichEdit::afterLoad(bool truncated) {
   if (plainText_) model_.setStyle(0, model_.size(), 0);
   afterWholeTextChange();
-  if (r.truncated) emit maxLengthReached();
+  if (truncated) emit maxLengthReached();
 }
 
 // The layout has started afresh with the text; the caret and the view go to its start.

@@ -53,6 +53,9 @@ class RichEdit : public QAbstractScrollArea {
   // Replaces everything by an RTF document (see rtf_reader.h); as setText otherwise.
   // In plain-text mode the colours and fonts of the document are dropped.
   void loadRtf(std::string_view rtf);
+  // Replaces everything by a content made beforehand (RichTextModel::assign); as
+  // loadRtf otherwise.
+  void setStyledText(StyledText content);
 
   // ---- Selection. selStart is the smaller end; the caret is at the other end after
   // keyboard or mouse selection. Positions are snapped onto character boundaries.
@@ -224,6 +227,7 @@ class RichEdit : public QAbstractScrollArea {
 
  private:
   void afterWholeTextChange();
+  void afterLoad(bool truncated);  // of loadRtf and setStyledText
   void setCaretAnchor(std::size_t anchor, std::size_t caret, bool notify);
   void insertTyped(std::string_view sjis);
   void deleteRange(std::size_t from, std::size_t to);

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
+#include <QScrollBar>
+
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/sjis_codec.h"
 #include "support_files/files.h"
 
 using editor::ColorChunk;
@@ -137,4 +143,140 @@ TEST(THtmlREdit, InsertedPageMatchesTheLoadedPage) {
   for (std::size_t i = 0; i < page.size(); ++i)
     if (page[i] != '\r' && page[i] != '\n')
       ASSERT_EQ(colorAt(inserted, i), colorAt(loaded, i)) << i << ": " << page.substr(i, 24);
+}
+
+namespace {
+
+// Everything a load is heard as, in order: by the listeners of the text (assistive
+// technology is told through one of them) and through the control's signals.
+std::vector<std::string>* heard = nullptr;
+
+struct Listener : richedit::TextListener {
+  const THtmlREdit* e = nullptr;
+  void textReplaced(const richedit::TextChange& c) override {
+    heard->push_back("replaced " + std::to_string(c.pos) + " " + std::to_string(c.removed) +
+                     " " + std::to_string(c.inserted));
+  }
+  void textReset() override { heard->push_back("reset " + std::to_string(e->textLength())); }
+  void stylesChanged(std::size_t pos, std::size_t len) override {
+    heard->push_back("styles " + std::to_string(pos) + " " + std::to_string(len));
+  }
+};
+
+std::string describe(const richedit::TextStyle& s) {
+  return std::to_string(s.color) + " " + s.font + " " + std::to_string(s.halfPoints) +
+         (s.bold ? " b" : "") + (s.italic ? " i" : "");
+}
+
+std::string describe(QRect r) {
+  return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
+         "x" + std::to_string(r.height());
+}
+
+// An editor in the middle of its work: coloured text, undo records, a selection with a
+// colour of its own, modified, scrolled down.
+void prepare(THtmlREdit& e) {
+  e.setFont(QFont("IPAGothic", 11));
+  e.resize(420, 220);
+  e.show();
+  QApplication::processEvents();
+  e.FontName = "IPAGothic";
+  e.FontSize = 12;
+  e.FontStyle = editor::fsBold;
+  e.ComColor = 0;
+  e.SetColoredText(readData("coloring_shop.html"));
+  e.PushUndoRecord({editor::ukInserted, 3, 2, "ab"});
+  e.PushUndoRecord({editor::ukDeleted, 9, 1, "c"});
+  e.Undo();
+  e.setModified(true);
+  e.scrollToLine(12);
+  e.select(120, 30);
+  e.setSelColor(0x00123456);
+}
+
+// What the editor shows and keeps after load(), and what was heard meanwhile.
+std::vector<std::string> observe(THtmlREdit& e, const std::function<void()>& load, QImage& shown) {
+  std::vector<std::string> log;
+  heard = &log;
+  Listener listener;
+  listener.e = &e;
+  e.addTextListener(&listener);
+  QObject context;
+  QObject::connect(&e, &richedit::RichEdit::textChanged, &context, [] { heard->push_back("textChanged"); });
+  QObject::connect(&e, &richedit::RichEdit::selectionChanged, &context,
+                   [] { heard->push_back("selectionChanged"); });
+  QObject::connect(&e, &richedit::RichEdit::maxLengthReached, &context,
+                   [] { heard->push_back("maxLengthReached"); });
+  load();
+  QApplication::processEvents();
+  e.removeTextListener(&listener);
+  heard = nullptr;
+
+  const richedit::RichTextModel& m = e.model();
+  log.push_back("text " + std::string(e.text()));
+  std::string styles = "styles";
+  for (std::size_t i = 0; i < m.size(); ++i) styles += " " + std::to_string(m.styleAt(i));
+  log.push_back(styles);
+  for (std::size_t i = 0; i < m.styleCount(); ++i)
+    log.push_back("style " + std::to_string(i) + " " + describe(m.style(static_cast<std::uint8_t>(i))));
+  log.push_back("insertion " + describe(e.insertionStyle()) + " " + e.insertionFont().toString().toStdString());
+  log.push_back("caret " + std::to_string(e.anchorPosition()) + " " + std::to_string(e.caretPosition()) +
+                (e.caretAtRowEnd() ? " row end" : "") + (e.modified() ? " modified" : ""));
+  log.push_back("undo " + std::to_string(int(e.UndoState())) + " " + std::to_string(e.undoBuffer().cursor()) +
+                " " + std::string(e.undoBuffer().bytes()));
+  e.finishLayout();
+  log.push_back("lines " + std::to_string(e.lineCount()) + " top " + std::to_string(e.firstVisibleLine()) +
+                " caret " + describe(e.caretRect()) + " scroll " +
+                std::to_string(e.verticalScrollBar()->maximum()) + " " +
+                std::to_string(e.horizontalScrollBar()->maximum()));
+  for (std::size_t line = 0; line < e.lineCount(); ++line) {
+    QPoint p = e.pointOfPosition(e.lineIndex(line) + e.lineLength(line));
+    log.push_back("line end " + std::to_string(p.x()) + "," + std::to_string(p.y()));
+  }
+  e.viewport()->repaint();
+  shown = e.viewport()->grab().toImage();
+  return log;
+}
+
+}  // namespace
+
+// Filling the editor straight from the colour runs leaves everything as loading the
+// whole text's RTF document did.
+TEST(THtmlREdit, SetColoredTextIsLoadingItsDocument) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::size_t maxLength = richedit::RichTextModel::kDefaultMaxLength;
+    bool plain = false;  // the control in plain-text mode while colouring stays on
+  };
+  const std::string foreign = std::string("<p a=\"1\r2\">\0\f", 13) + platform::sj("漢字") +
+                              "\x83<b\n>&x;\r\n\r" + platform::sj("表示") + "\x81";
+  std::vector<Case> cases = {
+      {"the homepage", readData("coloring_homepage.html")},
+      {"the diary", readData("coloring_diary.html")},
+      {"the shop", readData("coloring_shop.html")},
+      {"the guide", readData("coloring_guide.html")},
+      {"foreign bytes", foreign},
+      {"empty", ""},
+      {"cut at the maximum length", readData("coloring_guide.html"), 301},
+      {"plain-text mode", readData("coloring_diary.html"), richedit::RichTextModel::kDefaultMaxLength, true},
+  };
+  for (const Case& c : cases) {
+    THtmlREdit direct, viaRtf;
+    for (THtmlREdit* e : {&direct, &viaRtf}) {
+      prepare(*e);
+      e->setMaxLength(c.maxLength);
+      if (c.plain) e->setPlainText(true);
+    }
+    QImage directShown, rtfShown;
+    std::vector<std::string> got = observe(direct, [&] { direct.SetColoredText(c.text); }, directShown);
+    std::vector<std::string> want = observe(viaRtf, [&] {
+      viaRtf.beginUpdate();
+      viaRtf.loadRtf(editor::ColoredRtf(c.text, viaRtf.coloringFields()));
+      viaRtf.endUpdate();
+    }, rtfShown);
+    EXPECT_EQ(got, want) << c.what;
+    EXPECT_TRUE(directShown == rtfShown) << c.what;
+    EXPECT_FALSE(directShown.isNull()) << c.what;
+  }
 }
