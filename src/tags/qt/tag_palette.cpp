@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -67,7 +68,16 @@ class PictureEngine : public QIconEngine {
   const QPixmap& loaded() {
     if (!tried_) {
       tried_ = true;
-      pixmap_.load(path_);
+      // A PNG goes straight to Qt's own reader: finding the reader by asking every image
+      // plug-in costs more than the pictures of a page. Anything else, or a file that
+      // only calls itself PNG, takes the usual way.
+      if (path_.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
+        QImageReader png(path_, "png");
+        png.setAutoDetectImageFormat(false);
+        QImage image = png.read();
+        if (!image.isNull()) pixmap_ = QPixmap::fromImage(std::move(image));
+      }
+      if (pixmap_.isNull()) pixmap_.load(path_);
     }
     return pixmap_;
   }
@@ -85,9 +95,9 @@ QIcon picture(const std::string& imageFolder, const std::string& image,
       refusals.push_back(std::move(refusal));
     return {};
   }
-  const std::string path = imageFolder + image;
-  if (!platform::fileExists(path)) return {};
-  return QIcon(new PictureEngine(QFile::decodeName(QByteArray::fromStdString(platform::toOsPath(path)))));
+  // A missing file is found when the picture is first wanted, and leaves the icon null.
+  const std::string path = platform::toOsPath(imageFolder + image);
+  return QIcon(new PictureEngine(QFile::decodeName(QByteArray::fromStdString(path))));
 }
 
 }  // namespace

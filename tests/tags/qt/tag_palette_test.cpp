@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "editor/qt/html_redit.h"
@@ -47,11 +48,11 @@ void addPage(TTagSet& set, const char* name, std::initializer_list<TTag> tags) {
   for (const TTag& tag : tags) page.Tags[page.Count++] = tag;
 }
 
-void drawPicture(const std::string& name) {
+void drawPicture(const std::string& name, const char* format = "PNG") {
   fs::create_directories(platform::toOsPath(imageFolder()));
   QImage image(20, 20, QImage::Format_RGB32);
   image.fill(Qt::blue);
-  ASSERT_TRUE(image.save(QString::fromStdString(platform::toOsPath(imageFolder() + name)), "PNG"));
+  ASSERT_TRUE(image.save(QString::fromStdString(platform::toOsPath(imageFolder() + name)), format));
 }
 
 std::vector<QToolButton*> buttonsOf(QTabWidget& palette, int page) {
@@ -120,6 +121,32 @@ TEST_F(Palette, APageForEachPageAndAButtonForEachShownTag) {
   build();
   EXPECT_EQ(palette.count(), 0);
   EXPECT_TRUE(palette.findChildren<QToolButton*>(QStringLiteral("T0000")).isEmpty());
+}
+
+TEST_F(Palette, PicturesAreReadWhateverTheirFormatAndWhateverTheirNameSays) {
+  drawPicture("png.png");
+  drawPicture("upper.PNG");
+  drawPicture("bitmap.bmp", "BMP");
+  drawPicture("misnamed.png", "BMP");
+  fs::create_directories(platform::toOsPath(imageFolder()));
+  std::ofstream(platform::toOsPath(imageFolder() + "broken.png"), std::ios::binary) << "\x89PNG no more";
+  const struct {
+    const char* image;
+    bool shown;
+  } cases[] = {{"png.png", true},      {"upper.PNG", true},   {"bitmap.bmp", true},
+               {"misnamed.png", true}, {"broken.png", false}, {"missing.png", false}};
+  TPage& page = set->TagPages[set->PageCount++];
+  for (const auto& c : cases) page.Tags[page.Count++] = tagOf(c.image, "<X>", c.image);
+  build();
+  std::vector<QToolButton*> buttons = buttonsOf(palette, 0);
+  ASSERT_EQ(buttons.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].image);
+    const QIcon icon = buttons[i]->icon();
+    EXPECT_EQ(icon.isNull(), !cases[i].shown);
+    if (cases[i].shown)
+      EXPECT_EQ(icon.pixmap(20, 20).toImage().pixelColor(10, 10), QColor(Qt::blue));
+  }
 }
 
 TEST_F(Palette, PictureNamesThatReachOutsideTheImageFolderAreRefused) {
