@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
     // QApplication has taken its own options out of argv by now.
     std::vector<std::string> arguments(argv + 1, argv + argc);
     {
-      app::THTMLMainForm form(*program, std::move(arguments));
+      app::THTMLMainForm form(*program, std::move(arguments), nullptr,
+                              app::HiddenParts::AfterFirstFrame);
       // Reading the picture would hold the first frame back; the window takes it just after.
       platform::afterFirstFrame(&form, [] {
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/quillmark.png")));

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -144,8 +145,9 @@ TEST_F(Palette, PicturesAreReadWhateverTheirFormatAndWhateverTheirNameSays) {
     SCOPED_TRACE(cases[i].image);
     const QIcon icon = buttons[i]->icon();
     EXPECT_EQ(icon.isNull(), !cases[i].shown);
-    if (cases[i].shown)
+    if (cases[i].shown) {
       EXPECT_EQ(icon.pixmap(20, 20).toImage().pixelColor(10, 10), QColor(Qt::blue));
+    }
   }
 }
 
@@ -164,6 +166,55 @@ TEST_F(Palette, PictureNamesThatReachOutsideTheImageFolderAreRefused) {
   EXPECT_TRUE(buttons[0]->icon().isNull());
   EXPECT_FALSE(buttons[1]->icon().isNull());
   EXPECT_TRUE(buttons[2]->icon().isNull());
+}
+
+// Each page with its buttons: name, place, hint and picture.
+std::vector<std::string> shapeOf(QTabWidget& palette) {
+  std::vector<std::string> shape;
+  for (int p = 0; p < palette.count(); ++p) {
+    std::string page = palette.tabText(p).toStdString() + ":";
+    for (QToolButton* b : buttonsOf(palette, p))
+      page += " " + b->objectName().toStdString() + "@" + std::to_string(b->x()) + "/" +
+              b->toolTip().toStdString() + (b->icon().isNull() ? "" : "/picture");
+    shape.push_back(page);
+  }
+  return shape;
+}
+
+TEST_F(Palette, AStagedPaletteShowsItsFirstPageAtOnceAndEndsAsOneBuiltWhole) {
+  drawPicture("p.png");
+  addPage(*set, "基本", {tagOf("P", "<P>", "p.png"), tagOf("BR", "<BR>", "")});
+  addPage(*set, "文字", {tagOf("B", "<B>", "../b.png"), tagOf("I", "<I>", "", tsHidden),
+                         tagOf("U", "<U>", "p.png")});
+  addPage(*set, "空", {});
+  std::vector<std::string> refusals = build();
+  const std::vector<std::string> whole = shapeOf(palette);
+  ASSERT_EQ(whole.size(), 3u);
+
+  StagedTagPalette staged = BuildTagPaletteStaged(palette, *set, imageFolder(), [](QObject*) {});
+  EXPECT_EQ(staged.refusals, refusals) << "the refusals of every page, at once";
+  std::vector<std::string> first = shapeOf(palette);
+  ASSERT_EQ(first.size(), 3u) << "every page is there";
+  EXPECT_EQ(first[0], whole[0]) << "the page on show is whole";
+  staged.hiddenPages();
+  EXPECT_EQ(shapeOf(palette), whole);
+}
+
+TEST_F(Palette, TheHiddenPagesOfAnOlderPaletteAreNotBuilt) {
+  addPage(*set, "一", {tagOf("A", "<A>", "")});
+  addPage(*set, "二", {tagOf("B", "<B>", "")});
+  StagedTagPalette staged = BuildTagPaletteStaged(palette, *set, imageFolder(), [](QObject*) {});
+  QPointer<QWidget> oldSecond = palette.widget(1);
+  build();
+  const std::vector<std::string> rebuilt = shapeOf(palette);
+  staged.hiddenPages();  // the old page taken away, not yet deleted
+  ASSERT_TRUE(oldSecond);
+  EXPECT_TRUE(oldSecond->findChildren<QToolButton*>().isEmpty());
+  EXPECT_EQ(shapeOf(palette), rebuilt);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_FALSE(oldSecond);
+  staged.hiddenPages();  // and once it is gone
+  EXPECT_EQ(shapeOf(palette), rebuilt);
 }
 
 TEST_F(Palette, AScreenReaderReadsThePagesAndPressesTheButtons) {
