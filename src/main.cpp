@@ -7,6 +7,7 @@
 #include "app/qt/main_window.h"
 #include "app/qt/program_state.h"
 #include "platform/qt/error_report.h"
+#include "platform/qt/first_frame.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/translations.h"
 
@@ -19,13 +20,17 @@ int main(int argc, char** argv) {
     platform::GuardedApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmark"));
     QGuiApplication::setDesktopFileName(QStringLiteral("quillmark"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/quillmark.png")));
     platform::installFontSubstitutions();
     platform::installJapaneseQtTranslation();
     // QApplication has taken its own options out of argv by now.
     std::vector<std::string> arguments(argv + 1, argv + argc);
     {
-      app::THTMLMainForm form(*program, std::move(arguments));
+      app::THTMLMainForm form(*program, std::move(arguments), nullptr,
+                              app::HiddenParts::AfterFirstFrame);
+      // Reading the picture would hold the first frame back; the window takes it just after.
+      platform::afterFirstFrame(&form, [] {
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/quillmark.png")));
+      });
       form.show();
       rc = application.exec();
     }

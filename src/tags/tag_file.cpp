@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <memory>
+#include <optional>
 
 #include "platform/atomic_file.h"
 #include "platform/error.h"
@@ -34,7 +35,9 @@ class Fields {
       : lines_(lines), at_(at), complete_(at + count < lines.FCount()) {}
   bool complete() const { return complete_; }
   std::string text(int n) const { return lines_.Get(at_ + n); }
-  bool integer(int n, std::int32_t& number) const { return parseInteger(lines_.Get(at_ + n), number); }
+  bool integer(int n, std::int32_t& number) const {
+    return parseInteger(lines_.GetView(at_ + n), number);
+  }
 
  private:
   const text::TLightStrings& lines_;
@@ -83,31 +86,25 @@ void settle(TTagSet& set, std::int64_t endPages, const Written& written) {
   }
 }
 
-}  // namespace
-
-const std::string& NotATagFileMessage() {
-  return platform::sj("\r\nこのファイルはタグ定義ファイルではありません");
-}
-
-bool ParseTagFile(std::string_view text, TTagSet& set) {
-  text::TLightStrings lines;
-  lines.SetText(text);
-  auto fresh = std::make_unique<TTagSet>();
-  auto written = std::make_unique<Written>();
+// Reads the blocks of the file: into `set` (all of its slots empty), noting the slots
+// written in `written`, or only checking them when `set` is null. Gives the number of
+// "//EndPage//" lines, or nothing when a block is not whole.
+std::optional<std::int64_t> readBlocks(const text::TLightStrings& lines, TTagSet* set,
+                                       Written* written) {
   // The indexes grow without bound; only slots within the limits are written.
   std::int64_t page = 0, tag = 0, col = 0;
-  auto inPages = [&] { return page < kMaxPages; };
+  auto inPages = [&] { return set && page < kMaxPages; };
   auto inTags = [&] { return inPages() && tag < kMaxTags; };
   auto inCols = [&] { return inTags() && col < kMaxCols; };
 
   for (int i = 0; i < lines.FCount(); ++i) {
-    std::string line = lines.Get(i);
+    std::string_view line = lines.GetView(i);
     if (line == kPage) {
       Fields f(lines, i, 2);
       std::int32_t count = 0;
-      if (!f.complete() || !f.integer(2, count)) return false;
+      if (!f.complete() || !f.integer(2, count)) return std::nullopt;
       if (inPages()) {
-        TPage& to = fresh->TagPages[page];
+        TPage& to = set->TagPages[page];
         to.Name = f.text(1);
         to.Count = count;
         written->pages[page] = true;
@@ -117,10 +114,10 @@ bool ParseTagFile(std::string_view text, TTagSet& set) {
       Fields f(lines, i, 10);
       std::int32_t kind = 0, show = 0, colCount = 0;
       if (!f.complete() || !f.integer(2, kind) || !f.integer(6, show) || !f.integer(10, colCount))
-        return false;
+        return std::nullopt;
       if (inTags()) {
         // Only the fields: attribute definitions already in the slot stay.
-        TTag& to = fresh->TagPages[page].Tags[tag];
+        TTag& to = set->TagPages[page].Tags[tag];
         to.Name = f.text(1);
         to.Kind = kind;
         to.Define = f.text(3);
@@ -137,9 +134,9 @@ bool ParseTagFile(std::string_view text, TTagSet& set) {
     } else if (line == kTagCol) {
       Fields f(lines, i, 5);
       std::int32_t kind = 0, quote = 0;
-      if (!f.complete() || !f.integer(2, kind) || !f.integer(3, quote)) return false;
+      if (!f.complete() || !f.integer(2, kind) || !f.integer(3, quote)) return std::nullopt;
       if (inCols()) {
-        TTagOpt& to = fresh->TagPages[page].Tags[tag].Cols[col];
+        TTagOpt& to = set->TagPages[page].Tags[tag].Cols[col];
         to.Name = f.text(1);
         to.Kind = static_cast<std::uint8_t>(static_cast<std::uint32_t>(kind) & 0xFF);
         to.Quote = quote;
@@ -155,8 +152,28 @@ bool ParseTagFile(std::string_view text, TTagSet& set) {
       ++col;
     }
   }
-  settle(*fresh, page, *written);
-  set = std::move(*fresh);
+  return page;
+}
+
+}  // namespace
+
+const std::string& NotATagFileMessage() {
+  return platform::sj("\r\nこのファイルはタグ定義ファイルではありません");
+}
+
+bool ParseTagFile(std::string_view text, TTagSet& set) {
+  text::TLightStrings lines;
+  lines.SetText(text);
+  // The whole file is checked before the set is touched, so that the set is read into
+  // where it lies: a second set of every slot costs more than reading the lines twice.
+  if (!readBlocks(lines, nullptr, nullptr)) return false;
+  for (TPage& page : set.TagPages) {
+    page.Name.clear();
+    page.Count = 0;
+    for (TTag& tag : page.Tags) tag = TTag();
+  }
+  auto written = std::make_unique<Written>();
+  settle(set, *readBlocks(lines, &set, written.get()), *written);
   return true;
 }
 

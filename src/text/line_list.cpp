@@ -198,11 +198,8 @@ void TLightStrings::Clear() {
   arena_.clear();
 }
 
-std::string TLightStrings::Get(int index) const {
-  if (index < 0 || index >= count_) Error();
-  std::size_t start = lineStart(index);
-  return std::string(arena_.data() + start, lineEnd(index) - start);
-}
+std::string TLightStrings::Get(int index) const { return std::string(GetView(index)); }
+
 
 int TLightStrings::IndexOf(std::string_view line) const {
   std::size_t start = 0;

@@ -105,6 +105,12 @@ class TLightStrings {
   int Add(std::string_view line);
   void Clear();
   std::string Get(int index) const;
+  // Get without the copy; valid until the list changes.
+  std::string_view GetView(int index) const {
+    if (index < 0 || index >= count_) Error();
+    std::size_t start = lineStart(index);
+    return {arena_.data() + start, lineEnd(index) - start};
+  }
   int FCount() const { return count_; }
   int FCapacity() const { return capacity_; }
 

@@ -23,6 +23,7 @@
 #include "app/startup.h"
 #include "platform/paths.h"
 #include "platform/qt/error_report.h"
+#include "platform/qt/first_frame.h"
 #include "platform/qt/modal.h"
 #include "platform/qt/sjis_qt.h"
 #include "platform/registry.h"
@@ -216,8 +217,8 @@ const MenuRow kMenuRows[] = {
 }  // namespace
 
 THTMLMainForm::THTMLMainForm(ProgramState& state, std::vector<std::string> arguments,
-                             QWidget* parent)
-    : QWidget(parent), program(state), arguments_(std::move(arguments)) {
+                             QWidget* parent, HiddenParts hiddenParts)
+    : QWidget(parent), program(state), arguments_(std::move(arguments)), hiddenParts_(hiddenParts) {
   setObjectName(QStringLiteral("HTMLMainForm"));
   setWindowTitle(QStringLiteral("Quillmark"));
   setAccessibleName(QStringLiteral("Quillmark"));
@@ -435,11 +436,22 @@ void THTMLMainForm::FormCreate() {
     }
     WordWrapMenu->setChecked(s.WordWrap);
     ReadTagFile();
-    BuildTagPalette();
-    // The shortcuts come after the Tag and Tools menus, so that they reach their items.
-    for (MenuKind kind : {MenuKind::Tags, MenuKind::Tool, MenuKind::Templete,
-                          MenuKind::ShortCut, MenuKind::History})
-      RebuildMenu(kind);
+    auto buildMenus = [this] {
+      // The shortcuts come after the Tag and Tools menus, so that they reach their items.
+      for (MenuKind kind : {MenuKind::Tags, MenuKind::Tool, MenuKind::Templete,
+                            MenuKind::ShortCut, MenuKind::History})
+        RebuildMenu(kind);
+    };
+    if (hiddenParts_ == HiddenParts::AtOnce) {
+      BuildTagPalette();
+      buildMenus();
+      return;
+    }
+    std::function<void()> hiddenPages = buildTagPaletteFirstPage();
+    platform::afterFirstFrame(this, platform::guard([hiddenPages, buildMenus] {
+      hiddenPages();
+      buildMenus();
+    }));
   });
 }
 

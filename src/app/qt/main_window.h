@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,11 @@ class Panel;
 // The menus that RebuildMenu builds from program data.
 enum class MenuKind { Tags, Tool, Templete, ShortCut, History };
 
+// When start-up builds what the window's first frame does not show: the palette's pages
+// other than the first, and the menus built from program data. The program has them
+// built right after that frame, so that its window appears sooner; input waits for them.
+enum class HiddenParts { AtOnce, AfterFirstFrame };
+
 class THTMLMainForm : public QWidget,
                       public PlacementHost,
                       public DocumentHost,
@@ -47,7 +53,7 @@ class THTMLMainForm : public QWidget,
   // `arguments`: the command line after the program name, in the OS encoding. The
   // constructor applies the form's properties and then runs FormCreate.
   explicit THTMLMainForm(ProgramState& state, std::vector<std::string> arguments = {},
-                         QWidget* parent = nullptr);
+                         QWidget* parent = nullptr, HiddenParts hiddenParts = HiddenParts::AtOnce);
   ~THTMLMainForm() override;
 
   ProgramState& program;
@@ -230,6 +236,9 @@ class THTMLMainForm : public QWidget,
   void createMenus();
   void attachPopup(QWidget* control, QMenu* menu);
   void writeSettings();
+  // The palette with only its first page's buttons; gives the step that adds the others.
+  std::function<void()> buildTagPaletteFirstPage();
+  void showPictureRefusals(const std::vector<std::string>& refusals);
 
   // Menus (menus.cpp).
   void rebuildToolMenu();
@@ -252,6 +261,7 @@ class THTMLMainForm : public QWidget,
   tags::LiveTagSet tagSet_;
   inspector::Inspector* inspector_;
   std::vector<std::string> arguments_;
+  HiddenParts hiddenParts_;
   Aligner* formAligner_;
   Aligner* panelAligner_;
   bool shown_ = false;

@@ -15,9 +15,20 @@ void THTMLMainForm::ReadTagFile() {
 }
 
 void THTMLMainForm::BuildTagPalette() {
-  std::vector<std::string> refusals = tags::BuildTagPalette(
+  showPictureRefusals(tags::BuildTagPalette(
+      *TagbtnPg, tagSet_.get(), program.programFolder + "Image/",
+      [this](QObject* button) { bindClick(button, QM_CLICK(TagbtmClick)); }));
+}
+
+std::function<void()> THTMLMainForm::buildTagPaletteFirstPage() {
+  tags::StagedTagPalette palette = tags::BuildTagPaletteStaged(
       *TagbtnPg, tagSet_.get(), program.programFolder + "Image/",
       [this](QObject* button) { bindClick(button, QM_CLICK(TagbtmClick)); });
+  showPictureRefusals(palette.refusals);
+  return palette.hiddenPages;
+}
+
+void THTMLMainForm::showPictureRefusals(const std::vector<std::string>& refusals) {
   // The palette is whole all the same; the pictures that were refused are named once.
   std::string text;
   for (const std::string& refusal : refusals) text += refusal;

@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QFile>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabWidget>
@@ -67,7 +69,16 @@ class PictureEngine : public QIconEngine {
   const QPixmap& loaded() {
     if (!tried_) {
       tried_ = true;
-      pixmap_.load(path_);
+      // A PNG goes straight to Qt's own reader: finding the reader by asking every image
+      // plug-in costs more than the pictures of a page. Anything else, or a file that
+      // only calls itself PNG, takes the usual way.
+      if (path_.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
+        QImageReader png(path_, "png");
+        png.setAutoDetectImageFormat(false);
+        QImage image = png.read();
+        if (!image.isNull()) pixmap_ = QPixmap::fromImage(std::move(image));
+      }
+      if (pixmap_.isNull()) pixmap_.load(path_);
     }
     return pixmap_;
   }
@@ -77,25 +88,31 @@ class PictureEngine : public QIconEngine {
 };
 
 // The button's picture, or none: for no name, a name that is refused, a missing file.
-QIcon picture(const std::string& imageFolder, const std::string& image,
-              std::vector<std::string>& refusals) {
-  if (image.empty()) return {};
-  if (std::string refusal = BareNameRefusal(image); !refusal.empty()) {
-    if (std::find(refusals.begin(), refusals.end(), refusal) == refusals.end())
-      refusals.push_back(std::move(refusal));
-    return {};
-  }
-  const std::string path = imageFolder + image;
-  if (!platform::fileExists(path)) return {};
-  return QIcon(new PictureEngine(QFile::decodeName(QByteArray::fromStdString(platform::toOsPath(path)))));
+QIcon picture(const std::string& imageFolder, const std::string& image) {
+  if (image.empty() || !BareNameRefusal(image).empty()) return {};
+  // A missing file is found when the picture is first wanted, and leaves the icon null.
+  const std::string path = platform::toOsPath(imageFolder + image);
+  return QIcon(new PictureEngine(QFile::decodeName(QByteArray::fromStdString(path))));
 }
 
-}  // namespace
+// The refusal of every picture name of a shown tag that is not a bare name, once each.
+std::vector<std::string> pictureRefusals(const TTagSet& set) {
+  std::vector<std::string> refusals;
+  for (int p = 0; p < pageCount(set); ++p) {
+    const TPage& page = set.TagPages[p];
+    for (int t = 0; t < tagCount(page); ++t) {
+      const TTag& tag = page.Tags[t];
+      if (!shown(tag) || tag.Image.empty()) continue;
+      std::string refusal = BareNameRefusal(tag.Image);
+      if (!refusal.empty() && std::find(refusals.begin(), refusals.end(), refusal) == refusals.end())
+        refusals.push_back(std::move(refusal));
+    }
+  }
+  return refusals;
+}
 
-std::vector<std::string> BuildTagPalette(QTabWidget& TagbtnPg, const TTagSet& set,
-                                         const std::string& imageFolder,
-                                         const BindControl& bindButton) {
-  // A page goes once the event that may have come from one of its buttons is over.
+// A page goes once the event that may have come from one of its buttons is over.
+void removePages(QTabWidget& TagbtnPg) {
   while (TagbtnPg.count() > 0) {
     QWidget* sheet = TagbtnPg.widget(0);
     TagbtnPg.removeTab(0);
@@ -103,31 +120,68 @@ std::vector<std::string> BuildTagPalette(QTabWidget& TagbtnPg, const TTagSet& se
     sheet->setParent(nullptr);
     sheet->deleteLater();
   }
-  std::vector<std::string> refusals;
-  for (int p = 0; p < pageCount(set); ++p) {
-    const TPage& page = set.TagPages[p];
-    auto* sheet = new QWidget;
-    sheet->setObjectName(QStringLiteral("TagSheet%1").arg(p));
-    sheet->setAccessibleName(platform::toQString(page.Name));
-    int placed = 0;
-    for (int t = 0; t < tagCount(page); ++t) {
-      const TTag& tag = page.Tags[t];
-      if (!shown(tag)) continue;
-      auto* button = new QToolButton(sheet);
-      button->setObjectName(QString::fromStdString(PaletteButtonName(p, t)));
-      button->setGeometry(1 + kButtonSize * placed++, 0, kButtonSize, kButtonSize);
-      button->setFocusPolicy(Qt::NoFocus);
-      button->setIcon(picture(imageFolder, tag.Image, refusals));
-      button->setIconSize(QSize(kButtonSize - 4, kButtonSize - 4));
-      QString hint = platform::toQString(tag.Hint);
-      button->setToolTip(hint);
-      button->setAccessibleName(platform::toQString(tag.Name));
-      button->setAccessibleDescription(hint);
-      bindButton(button);
-    }
-    TagbtnPg.addTab(sheet, platform::toQString(page.Name));
+}
+
+QWidget* addPage(QTabWidget& TagbtnPg, const TTagSet& set, int p) {
+  auto* sheet = new QWidget;
+  sheet->setObjectName(QStringLiteral("TagSheet%1").arg(p));
+  sheet->setAccessibleName(platform::toQString(set.TagPages[p].Name));
+  TagbtnPg.addTab(sheet, platform::toQString(set.TagPages[p].Name));
+  return sheet;
+}
+
+void addButtons(QWidget& sheet, const TTagSet& set, int p, const std::string& imageFolder,
+                const BindControl& bindButton) {
+  const TPage& page = set.TagPages[p];
+  int placed = 0;
+  for (int t = 0; t < tagCount(page); ++t) {
+    const TTag& tag = page.Tags[t];
+    if (!shown(tag)) continue;
+    auto* button = new QToolButton(&sheet);
+    button->setObjectName(QString::fromStdString(PaletteButtonName(p, t)));
+    button->setGeometry(1 + kButtonSize * placed++, 0, kButtonSize, kButtonSize);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setIcon(picture(imageFolder, tag.Image));
+    button->setIconSize(QSize(kButtonSize - 4, kButtonSize - 4));
+    QString hint = platform::toQString(tag.Hint);
+    button->setToolTip(hint);
+    button->setAccessibleName(platform::toQString(tag.Name));
+    button->setAccessibleDescription(hint);
+    bindButton(button);
+    // A child added to a page on show does not show by itself.
+    if (sheet.isVisible()) button->show();
   }
-  return refusals;
+}
+
+}  // namespace
+
+std::vector<std::string> BuildTagPalette(QTabWidget& TagbtnPg, const TTagSet& set,
+                                         const std::string& imageFolder,
+                                         const BindControl& bindButton) {
+  removePages(TagbtnPg);
+  for (int p = 0; p < pageCount(set); ++p)
+    addButtons(*addPage(TagbtnPg, set, p), set, p, imageFolder, bindButton);
+  return pictureRefusals(set);
+}
+
+StagedTagPalette BuildTagPaletteStaged(QTabWidget& TagbtnPg, const TTagSet& set,
+                                       const std::string& imageFolder,
+                                       const BindControl& bindButton) {
+  removePages(TagbtnPg);
+  std::vector<QPointer<QWidget>> hidden;
+  for (int p = 0; p < pageCount(set); ++p) {
+    QWidget* sheet = addPage(TagbtnPg, set, p);
+    if (p == 0)
+      addButtons(*sheet, set, p, imageFolder, bindButton);
+    else
+      hidden.emplace_back(sheet);
+  }
+  auto hiddenPages = [hidden = std::move(hidden), &set, imageFolder, bindButton] {
+    for (std::size_t i = 0; i < hidden.size(); ++i)
+      if (hidden[i] && hidden[i]->parent())
+        addButtons(*hidden[i], set, static_cast<int>(i) + 1, imageFolder, bindButton);
+  };
+  return {pictureRefusals(set), std::move(hiddenPages)};
 }
 
 void AddTagPageMenus(QMenu& menu, QAction* before, const TTagSet& set, const QString& namePrefix,

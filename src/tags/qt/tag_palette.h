@@ -39,6 +39,18 @@ std::vector<std::string> BuildTagPalette(QTabWidget& TagbtnPg, const TTagSet& se
                                          const std::string& imageFolder,
                                          const BindControl& bindButton);
 
+// BuildTagPalette for a palette that appears before all of it is built: every page, the
+// page on show (the first) with its buttons, and the refusals of all pages; the other
+// pages get their buttons when `hiddenPages` is run, from the set as it is then. Run
+// after the palette has been built again, it does nothing.
+struct StagedTagPalette {
+  std::vector<std::string> refusals;
+  std::function<void()> hiddenPages;
+};
+StagedTagPalette BuildTagPaletteStaged(QTabWidget& TagbtnPg, const TTagSet& set,
+                                       const std::string& imageFolder,
+                                       const BindControl& bindButton);
+
 // Adds to `menu`, before `before` (at the end when null), a submenu per page captioned
 // with its name and carrying its page index, each with an item per shown tag captioned
 // with its name and carrying its tag index. Object names begin with `namePrefix`.

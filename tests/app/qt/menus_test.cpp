@@ -23,13 +23,8 @@
 #include "platform/qt/sjis_qt.h"
 #include "platform/registry.h"
 #include "platform/sjis_codec.h"
+#include "support_files/shortcut_keys.h"
 #include "support_files/sjis_files.h"
-
-// Qt's own entry for a key press that may be a shortcut (what a key from the window
-// system goes through first).
-Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k,
-                                               Qt::KeyboardModifiers mods, const QString& text,
-                                               bool autorep, ushort count);
 
 using namespace app;
 using platform::sj;

@@ -21,6 +21,7 @@
 #include "platform/qt/sjis_qt.h"
 #include "platform/registry.h"
 #include "platform/sjis_codec.h"
+#include "support_files/shortcut_keys.h"
 #include "support_files/sjis_files.h"
 #include "tags/bar_encoding.h"
 #include "tags/bare_name.h"
@@ -249,6 +250,45 @@ TEST_F(TagCommands, KeyAssignmentsReachTheTagItemsOfTheMainMenu) {
   EXPECT_EQ(item(form->TagMenuItem, 0, 1)->shortcut(), QKeySequence(Qt::Key_F2));
   EXPECT_TRUE(item(form->PopTagsMItem, 0, 1)->shortcut().isEmpty()) << "popup menus keep none";
   EXPECT_TRUE(item(form->TagMenuItem, 0, 0)->shortcut().isEmpty());
+}
+
+TEST_F(TagCommands, AWindowShownBeforeItsHiddenPartsAreBuiltEndsAsOneBuiltAtOnce) {
+  installShippedSet();
+  put(home() + "Default.key", sj("新規作成=16462\r\n"));
+  create();
+  const std::string palette = paletteShape(*form), tagMenu = menuShape(form->TagMenuItem),
+                    popup = menuShape(form->PopTagsMItem);
+  const std::string firstPage = palette.substr(0, palette.find(" | "));
+  form.reset();
+  form = std::make_unique<THTMLMainForm>(program, std::vector<std::string>{}, nullptr,
+                                         HiddenParts::AfterFirstFrame);
+  EXPECT_EQ(paletteShape(*form).substr(0, firstPage.size() + 3), firstPage + " | ")
+      << "the page on show is whole in the first frame";
+  form->show();
+  waitFor([&] { return paletteShape(*form) == palette; });
+  EXPECT_EQ(paletteShape(*form), palette);
+  EXPECT_EQ(menuShape(form->TagMenuItem), tagMenu);
+  EXPECT_EQ(menuShape(form->PopTagsMItem), popup);
+  EXPECT_EQ(form->New1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+  EXPECT_TRUE(modal->messages.empty());
+}
+
+TEST_F(TagCommands, AKeyPressedBeforeTheFirstFrameReachesItsTagItem) {
+  writeTagFile({{"基本", {tagOf("段落", "<P>")}}, {"文字", {tagOf("太字", "<B>|</B>")}}});
+  put(home() + "Default.key", sj("太字=113\r\n"));
+  form = std::make_unique<THTMLMainForm>(program, std::vector<std::string>{}, nullptr,
+                                         HiddenParts::AfterFirstFrame);
+  form->New1->trigger();
+  form->setUpdatesEnabled(false);  // shown, but not drawn yet
+  form->show();
+  form->activateWindow();
+  QApplication::processEvents();
+  ASSERT_TRUE(form->TagbtnPg->widget(1)->findChildren<QToolButton*>().isEmpty())
+      << "the second page is still to be built";
+  EXPECT_TRUE(qt_sendShortcutOverrideEvent(documents().CurrentEditor, 0, Qt::Key_F2,
+                                           Qt::NoModifier, QString(), false, 1));
+  EXPECT_EQ(text(), sj("<B>\r\n</B>"));
+  EXPECT_EQ(paletteShape(*form), "基本: T0000 | 文字: T0100");
 }
 
 TEST_F(TagCommands, AFileThatIsNoTagFileIsReportedAndStartUpGoesOn) {

@@ -7,11 +7,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "editor/qt/html_redit.h"
@@ -47,11 +49,11 @@ void addPage(TTagSet& set, const char* name, std::initializer_list<TTag> tags) {
   for (const TTag& tag : tags) page.Tags[page.Count++] = tag;
 }
 
-void drawPicture(const std::string& name) {
+void drawPicture(const std::string& name, const char* format = "PNG") {
   fs::create_directories(platform::toOsPath(imageFolder()));
   QImage image(20, 20, QImage::Format_RGB32);
   image.fill(Qt::blue);
-  ASSERT_TRUE(image.save(QString::fromStdString(platform::toOsPath(imageFolder() + name)), "PNG"));
+  ASSERT_TRUE(image.save(QString::fromStdString(platform::toOsPath(imageFolder() + name)), format));
 }
 
 std::vector<QToolButton*> buttonsOf(QTabWidget& palette, int page) {
@@ -122,6 +124,33 @@ TEST_F(Palette, APageForEachPageAndAButtonForEachShownTag) {
   EXPECT_TRUE(palette.findChildren<QToolButton*>(QStringLiteral("T0000")).isEmpty());
 }
 
+TEST_F(Palette, PicturesAreReadWhateverTheirFormatAndWhateverTheirNameSays) {
+  drawPicture("png.png");
+  drawPicture("upper.PNG");
+  drawPicture("bitmap.bmp", "BMP");
+  drawPicture("misnamed.png", "BMP");
+  fs::create_directories(platform::toOsPath(imageFolder()));
+  std::ofstream(platform::toOsPath(imageFolder() + "broken.png"), std::ios::binary) << "\x89PNG no more";
+  const struct {
+    const char* image;
+    bool shown;
+  } cases[] = {{"png.png", true},      {"upper.PNG", true},   {"bitmap.bmp", true},
+               {"misnamed.png", true}, {"broken.png", false}, {"missing.png", false}};
+  TPage& page = set->TagPages[set->PageCount++];
+  for (const auto& c : cases) page.Tags[page.Count++] = tagOf(c.image, "<X>", c.image);
+  build();
+  std::vector<QToolButton*> buttons = buttonsOf(palette, 0);
+  ASSERT_EQ(buttons.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].image);
+    const QIcon icon = buttons[i]->icon();
+    EXPECT_EQ(icon.isNull(), !cases[i].shown);
+    if (cases[i].shown) {
+      EXPECT_EQ(icon.pixmap(20, 20).toImage().pixelColor(10, 10), QColor(Qt::blue));
+    }
+  }
+}
+
 TEST_F(Palette, PictureNamesThatReachOutsideTheImageFolderAreRefused) {
   drawPicture("ok.png");
   drawPicture("../outside.png");  // there, in the program folder, but not to be read
@@ -137,6 +166,55 @@ TEST_F(Palette, PictureNamesThatReachOutsideTheImageFolderAreRefused) {
   EXPECT_TRUE(buttons[0]->icon().isNull());
   EXPECT_FALSE(buttons[1]->icon().isNull());
   EXPECT_TRUE(buttons[2]->icon().isNull());
+}
+
+// Each page with its buttons: name, place, hint and picture.
+std::vector<std::string> shapeOf(QTabWidget& palette) {
+  std::vector<std::string> shape;
+  for (int p = 0; p < palette.count(); ++p) {
+    std::string page = palette.tabText(p).toStdString() + ":";
+    for (QToolButton* b : buttonsOf(palette, p))
+      page += " " + b->objectName().toStdString() + "@" + std::to_string(b->x()) + "/" +
+              b->toolTip().toStdString() + (b->icon().isNull() ? "" : "/picture");
+    shape.push_back(page);
+  }
+  return shape;
+}
+
+TEST_F(Palette, AStagedPaletteShowsItsFirstPageAtOnceAndEndsAsOneBuiltWhole) {
+  drawPicture("p.png");
+  addPage(*set, "基本", {tagOf("P", "<P>", "p.png"), tagOf("BR", "<BR>", "")});
+  addPage(*set, "文字", {tagOf("B", "<B>", "../b.png"), tagOf("I", "<I>", "", tsHidden),
+                         tagOf("U", "<U>", "p.png")});
+  addPage(*set, "空", {});
+  std::vector<std::string> refusals = build();
+  const std::vector<std::string> whole = shapeOf(palette);
+  ASSERT_EQ(whole.size(), 3u);
+
+  StagedTagPalette staged = BuildTagPaletteStaged(palette, *set, imageFolder(), [](QObject*) {});
+  EXPECT_EQ(staged.refusals, refusals) << "the refusals of every page, at once";
+  std::vector<std::string> first = shapeOf(palette);
+  ASSERT_EQ(first.size(), 3u) << "every page is there";
+  EXPECT_EQ(first[0], whole[0]) << "the page on show is whole";
+  staged.hiddenPages();
+  EXPECT_EQ(shapeOf(palette), whole);
+}
+
+TEST_F(Palette, TheHiddenPagesOfAnOlderPaletteAreNotBuilt) {
+  addPage(*set, "一", {tagOf("A", "<A>", "")});
+  addPage(*set, "二", {tagOf("B", "<B>", "")});
+  StagedTagPalette staged = BuildTagPaletteStaged(palette, *set, imageFolder(), [](QObject*) {});
+  QPointer<QWidget> oldSecond = palette.widget(1);
+  build();
+  const std::vector<std::string> rebuilt = shapeOf(palette);
+  staged.hiddenPages();  // the old page taken away, not yet deleted
+  ASSERT_TRUE(oldSecond);
+  EXPECT_TRUE(oldSecond->findChildren<QToolButton*>().isEmpty());
+  EXPECT_EQ(shapeOf(palette), rebuilt);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_FALSE(oldSecond);
+  staged.hiddenPages();  // and once it is gone
+  EXPECT_EQ(shapeOf(palette), rebuilt);
 }
 
 TEST_F(Palette, AScreenReaderReadsThePagesAndPressesTheButtons) {
