@@ -39,7 +39,7 @@ TEST(DateFormat, LettersQuotedTextsAndTheEightPresets) {
       // ノ and デ end in the bytes of the letters m (83 6D) and d (83 64).
       {sj("ノデ/m"), kMarch5th1997, sj("ノデ/3")},
       // A lead byte without its second byte is a character of its own: the quote closes.
-      {"\"\x83\"d\"", kMarch5th1997, "\x83" "d"},
+      {"\"\x83\"d\"", kMarch5th1997, "\x83" "5"},
       {"date: d", kMarch5th1997, "5ate: 5"},
   };
   for (const Case& c : cases)
