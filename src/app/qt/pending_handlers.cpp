@@ -16,7 +16,6 @@ void THTMLMainForm::SelectAllMenuClick(QObject*) {}
 void THTMLMainForm::FindMenuClick(QObject*) {}
 void THTMLMainForm::ReplaceMenuClick(QObject*) {}
 void THTMLMainForm::NextMenuClick(QObject*) {}
-void THTMLMainForm::ReMoveMItemClick(QObject*) {}
 void THTMLMainForm::InsDateMItemClick(QObject*) {}
 void THTMLMainForm::MoveTopMItemClick(QObject*) {}
 void THTMLMainForm::RefreshMenuClick(QObject*) {}
