@@ -299,4 +299,12 @@ std::vector<ColorChunk> ColoredChunks(std::string_view text) {
   return chunks;
 }
 
+std::vector<std::uint8_t> ColoredClasses(std::string_view text) {
+  std::vector<std::uint8_t> classes(text.size());
+  WalkColorRuns(text, kPiecewiseRules, [&](const ColorRun& run) {
+    std::memset(classes.data() + (run.bytes.data() - text.data()), run.colorClass, run.bytes.size());
+  });
+  return classes;
+}
+
 }  // namespace editor

@@ -79,5 +79,7 @@ struct ColorChunk {
 };
 // The chunks in insertion order; empty chunks are left out, so an empty text has none.
 std::vector<ColorChunk> ColoredChunks(std::string_view text);
+// The class of each byte of the text, as its chunk has it.
+std::vector<std::uint8_t> ColoredClasses(std::string_view text);
 
 }  // namespace editor

@@ -1,5 +1,7 @@
 #include "editor/qt/html_redit.h"
 
+#include <array>
+
 namespace editor {
 
 THtmlREdit::THtmlREdit(QWidget* parent) : richedit::RichEdit(parent) { addTextListener(this); }
@@ -18,16 +20,10 @@ void THtmlREdit::InsertColoredText(std::string_view text) {
     replaceSelection(text);
     return;
   }
-  std::vector<ColorChunk> chunks = ColoredChunks(text);
-  if (chunks.empty()) {
-    replaceSelection({});
-    return;
-  }
-  for (const ColorChunk& chunk : chunks) {
-    setSelColor(colorOf(chunk.colorClass));
-    // Cut at the maximum length: what follows would be refused as well.
-    if (replaceSelection(chunk.bytes) < chunk.bytes.size()) break;
-  }
+  // The chunks go in as one change: a long text of many chunks costs one insertion.
+  std::array<ColorValue, 6> palette;
+  for (int k = 0; k < 6; ++k) palette[k] = colorOf(k);
+  replaceSelection(text, ColoredClasses(text), palette);
 }
 
 void THtmlREdit::SetColoring(bool on) {

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <array>
 #include <mutex>
 
 #include "platform/qt/sjis_qt.h"
@@ -187,10 +188,35 @@ ColorRef RichEdit::selColor() const { return insertionStyle().color; }
 QFont RichEdit::insertionFont() const { return layout_->fontOf(insertionIndex()); }
 
 std::size_t RichEdit::replaceSelection(std::string_view sjis) {
+  return replaceSelectionStyled(sjis, nullptr);
+}
+
+std::size_t RichEdit::replaceSelection(std::string_view sjis, std::vector<std::uint8_t> colors,
+                                       std::span<const ColorRef> palette) {
+  if (plainText_ || colors.size() != sjis.size()) return replaceSelectionStyled(sjis, nullptr);
+  // Each byte's entry turns into the index of the insertion style in its colour, which
+  // enters the style table when a byte first takes it.
+  TextStyle base = insertionStyle();
+  std::array<int, 256> styleOf;
+  styleOf.fill(-1);
+  for (std::uint8_t& c : colors) {
+    int& style = styleOf[c];
+    if (style < 0) {
+      base.color = c < palette.size() ? palette[c] : ColorRef{0};
+      style = model_.internStyle(base);
+    }
+    c = static_cast<std::uint8_t>(style);
+  }
+  return replaceSelectionStyled(sjis, colors.data());
+}
+
+std::size_t RichEdit::replaceSelectionStyled(std::string_view sjis,
+                                             const RichTextModel::StyleIndex* styles) {
   std::size_t s = selStart(), len = selLength();
   if (len == 0 && sjis.empty()) return 0;
   std::size_t oldAnchor = anchor_, oldCaret = caret_;
-  std::size_t n = model_.replace(s, len, sjis, insertionIndex());
+  std::size_t n = styles ? model_.replace(s, len, sjis, styles)
+                         : model_.replace(s, len, sjis, insertionIndex());
   if (len == 0 && n == 0) {
     emit maxLengthReached();
     return 0;

@@ -17,7 +17,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/virtual_keys.h"
 #include "richedit/find.h"
@@ -81,6 +83,12 @@ class RichEdit : public QAbstractScrollArea {
   // after it. Line breaks are kept as given. Returns the bytes inserted (fewer when the
   // maximum length is reached, in which case maxLengthReached() is emitted).
   std::size_t replaceSelection(std::string_view sjis);
+  // As replaceSelection, in one change, with a colour for each byte: byte i takes the
+  // insertion point's style with the colour palette[colors[i]], as setting the colour of
+  // the insertion point before each run of one colour and inserting the run would give.
+  // In plain-text mode the colours are dropped.
+  std::size_t replaceSelection(std::string_view sjis, std::vector<std::uint8_t> colors,
+                               std::span<const ColorRef> palette);
   void clearSelection();  // deletes the selected text
   // Backspace (the character 8, also of Ctrl+H): deletes the selection, or else the
   // character before the caret, both bytes of a double-byte character and CR LF whole.
@@ -234,6 +242,8 @@ class RichEdit : public QAbstractScrollArea {
   void repaintView();
   void showPreedit();
   RichTextModel::StyleIndex insertionIndex() const;
+  // replaceSelection with a style per byte, or all in the insertion style when null.
+  std::size_t replaceSelectionStyled(std::string_view sjis, const RichTextModel::StyleIndex* styles);
   std::size_t selectionEnd(std::size_t start, std::size_t length) const;
 
   RichTextModel model_;

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -278,5 +279,60 @@ TEST(THtmlREdit, SetColoredTextIsLoadingItsDocument) {
     EXPECT_EQ(got, want) << c.what;
     EXPECT_TRUE(directShown == rtfShown) << c.what;
     EXPECT_FALSE(directShown.isNull()) << c.what;
+  }
+}
+
+// Inserting the chunks in one change leaves the text, its styles, the caret and the
+// records as setting the colour of the insertion point before each chunk and inserting
+// it did, and is heard as one change.
+TEST(THtmlREdit, InsertColoredTextIsInsertingItsChunksInOneChange) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::size_t selStart, selLength;
+    std::size_t room = 1 << 20;  // bytes the text may grow by
+    bool plain = false;
+  };
+  const std::string page = readData("coloring_shop.html");
+  const std::vector<Case> cases = {
+      {"a page over the coloured selection", page, 120, 30},
+      {"a page at the caret", readData("coloring_guide.html"), 40, 0},
+      {"a tag cut at the maximum length", "<A HREF=\"x\">&amp;" + platform::sj("表示"), 40, 0, 14},
+      {"a page in plain-text mode", page, 10, 5, 1 << 20, true},
+  };
+  // What was heard, which comes first in a log, is taken out. So is the horizontal scroll
+  // range: one chunk at a time, the lines as they stood between chunks widen it.
+  auto split = [](std::vector<std::string>& log) {
+    auto text = std::find_if(log.begin(), log.end(), [](const std::string& s) { return s.rfind("text ", 0) == 0; });
+    std::vector<std::string> heardPart(log.begin(), text);
+    log.erase(log.begin(), text);
+    for (std::string& s : log)
+      if (s.rfind("lines ", 0) == 0) s.erase(s.rfind(' '));
+    return heardPart;
+  };
+  for (const Case& c : cases) {
+    THtmlREdit whole, chunked;
+    for (THtmlREdit* e : {&whole, &chunked}) {
+      prepare(*e);
+      e->setMaxLength(e->textLength() + c.room);
+      if (c.plain) e->setPlainText(true);
+      e->select(c.selStart, c.selLength);
+      if (c.selLength > 0) e->setSelColor(0x00123456);
+    }
+    QImage shown;
+    std::vector<std::string> got = observe(whole, [&] { whole.InsertColoredText(c.text); }, shown);
+    std::vector<std::string> want = observe(chunked, [&] {
+      for (const ColorChunk& chunk : ColoredChunks(c.text)) {
+        chunked.setSelColor(chunked.colorOf(chunk.colorClass));
+        if (chunked.replaceSelection(chunk.bytes) < chunk.bytes.size()) break;
+      }
+    }, shown);
+    const std::vector<std::string> heardWhole = split(got);
+    split(want);
+    EXPECT_EQ(got, want) << c.what;
+    EXPECT_EQ(std::count_if(heardWhole.begin(), heardWhole.end(),
+                            [](const std::string& s) { return s.rfind("replaced ", 0) == 0; }), 1)
+        << c.what;
+    EXPECT_EQ(std::count(heardWhole.begin(), heardWhole.end(), "textChanged"), 1) << c.what;
   }
 }
