@@ -38,7 +38,7 @@ PY
 start_xvfb
 start_atspi
 start_program "$bin/quillmark" "$work/site/page.html"
-at=$(waitfor 15 atspi char page.html 0) || fail "the text is not on the screen"
+waitfor 15 atspi char page.html 0 >/dev/null || fail "the text is not on the screen"
 at=$(atspi char page.html 0)
 xdotool mousemove $at click 1
 sleep 0.3
