@@ -74,24 +74,32 @@ struct Tables {
       }
       iconv_close(back);
     }
-    // Input methods and other programs give some characters in their JIS form, where
-    // code page 932 decodes to a full-width or other variant: the wave dash 〜 above all.
-    // They are taken to the same codes, so that typing or pasting them never fails.
-    static const struct { char16_t unit; std::uint16_t code; } kJisForms[] = {
-        {0x301C, 0x8160},  // WAVE DASH 〜
-        {0x2016, 0x8161},  // DOUBLE VERTICAL LINE ‖
-        {0x2212, 0x817C},  // MINUS SIGN −
-        {0x00A2, 0x8191},  // CENT SIGN ¢
-        {0x00A3, 0x8192},  // POUND SIGN £
-        {0x00AC, 0x81CA},  // NOT SIGN ¬
-        {0x2014, 0x815C},  // EM DASH —
-        {0x00A5, 0x005C},  // YEN SIGN ¥, the JIS Roman byte that Japanese fonts draw as ¥
-        {0x203E, 0x007E},  // OVERLINE ‾, the JIS Roman byte at 7E
-    };
-    for (const auto& f : kJisForms)
+    for (const JisForm& f : jisForms())
       if (!encode[f.unit]) encode[f.unit] = f.code;
   }
 };
+
+}  // namespace
+
+std::span<const JisForm> jisForms() {
+  // Input methods and other programs give some characters in their JIS form, where
+  // code page 932 decodes to a full-width or other variant: the wave dash 〜 above all.
+  // They are taken to the same codes, so that typing or pasting them never fails.
+  static const JisForm kJisForms[] = {
+      {0x301C, 0x8160},  // WAVE DASH 〜
+      {0x2016, 0x8161},  // DOUBLE VERTICAL LINE ‖
+      {0x2212, 0x817C},  // MINUS SIGN −
+      {0x00A2, 0x8191},  // CENT SIGN ¢
+      {0x00A3, 0x8192},  // POUND SIGN £
+      {0x00AC, 0x81CA},  // NOT SIGN ¬
+      {0x2014, 0x815C},  // EM DASH —
+      {0x00A5, 0x005C},  // YEN SIGN ¥, the JIS Roman byte that Japanese fonts draw as ¥
+      {0x203E, 0x007E},  // OVERLINE ‾, the JIS Roman byte at 7E
+  };
+  return kJisForms;
+}
+
+namespace {
 
 const Tables& tables() {
   static const Tables t;
@@ -149,6 +157,11 @@ std::size_t sjisToUtf16(std::string_view sjis, char16_t* out) {
     }
   }
   return static_cast<std::size_t>(o - out);
+}
+
+std::uint16_t sjisCodeOf(char16_t unit) {
+  if (unit >= 0xD800 && unit <= 0xDFFF) return 0;
+  return unit == 0 ? 0 : tables().encode[unit];
 }
 
 std::u16string sjisToUtf16(std::string_view sjis) {

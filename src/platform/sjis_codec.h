@@ -7,6 +7,7 @@
 // such bytes survive untouched; only their display shows the replacement.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,18 @@ struct SjisChar {
 SjisChar decodeSjisChar(std::string_view s, std::size_t i);
 
 std::u16string sjisToUtf16(std::string_view sjis);
+
+// The Shift_JIS code (one byte below 0x100, else lead << 8 | trail) of a UTF-16 unit,
+// 0 when it has none (NUL is the byte 0 and has no code here).
+std::uint16_t sjisCodeOf(char16_t unit);
+
+// Characters taken to a Shift_JIS code that decodes to another one: the JIS forms that
+// input methods give (〜 for the code that code page 932 reads as ～, ¥ for 5C).
+struct JisForm {
+  char16_t unit;
+  std::uint16_t code;
+};
+std::span<const JisForm> jisForms();
 // Decodes into `out`, which must have room for sjis.size() units; returns the count.
 std::size_t sjisToUtf16(std::string_view sjis, char16_t* out);
 
