@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/atomic_file.h"
@@ -10,6 +11,7 @@
 #include "platform/read_file.h"
 #include "platform/sjis_codec.h"
 #include "text/line_list.h"
+#include "text/utf8.h"
 
 namespace app {
 
@@ -31,8 +33,13 @@ std::string replaceExtension(const std::string& path, const std::string& extensi
 }  // namespace
 
 DocumentTooLarge::DocumentTooLarge(const std::string& path)
-    : platform::Error(sj("\r\n") + platform::fileNamePart(path) +
+    : DocumentRefused(sj("\r\n") + platform::fileNamePart(path) +
                       sj(" は大きすぎるため開けません。\r\n編集できるのは 1048576 バイトまでです。")) {}
+
+DocumentNotEditable::DocumentNotEditable(const std::string& path,
+                                         const platform::Utf8NotEditable& reason)
+    : DocumentRefused(sj("\r\n") + platform::fileNamePart(path) +
+                      sj(" は UTF-8 のファイルですが、開けません。\r\n") + reason.what()) {}
 
 std::string untitledName(const std::string& programFolder,
                          const std::vector<std::string>& openFileNames) {
@@ -81,19 +88,60 @@ bool makeBackup(const std::string& path, const Settings& settings) {
   return true;
 }
 
-WriteForm writeFormFor(std::uint8_t code, std::uint8_t fileCode) {
+WriteForm writeFormFor(std::uint8_t code, std::uint8_t fileCode, const platform::Utf8Form& utf8) {
   if (code >= text::kcShiftJIS && code <= text::kcEUC)
     return {static_cast<text::KanjiCode>(code), code != text::kcShiftJIS};
+  if (fileCode == text::kcUTF8) return {text::kcUTF8, utf8.lfOnly, utf8};
   bool lf = fileCode == text::kcJIS || fileCode == text::kcEUC || fileCode == text::kcUndetermined;
   return {static_cast<text::KanjiCode>(fileCode), lf};
+}
+
+std::string writeFormName(const WriteForm& form) {
+  std::string name;
+  switch (form.code) {
+    case text::kcJIS: name = "JIS"; break;
+    case text::kcEUC: name = "EUC"; break;
+    case text::kcUTF8: name = form.utf8.bom ? sj("UTF-8 (BOM 付き, ") : sj("UTF-8 (BOM なし, "); break;
+    default: name = "Shift_JIS"; break;
+  }
+  if (form.code != text::kcUTF8) name += " (";
+  return name + (form.lfOnly ? "LF)" : "CR LF)");
 }
 
 void writeDocumentFile(const std::string& path, std::string_view editorText, WriteForm form) {
   text::TLightStrings lines;
   lines.SetText(editorText);
+  const char* lineEnd = form.lfOnly ? "\n" : "\r\n";
+  if (form.code == text::kcUTF8) {
+    std::string utf8;
+    try {
+      utf8 = platform::SjisToUtf8Text(lines.JoinLines(lineEnd), form.utf8);
+    } catch (const platform::Utf8NotEditable& e) {
+      throw platform::Error(sj("\r\n") + platform::fileNamePart(path) +
+                            sj(" を UTF-8 で保存できません。\r\n") + e.what());
+    }
+    platform::writeFileAtomically(platform::toOsPath(path), [&](const platform::ByteSink& sink) {
+      if (form.utf8.bom) sink(text::kUtf8Bom);
+      sink(utf8);
+    });
+    return;
+  }
   text::ConvertKanjiCode(lines, text::kcShiftJIS, form.code);
-  platform::SaveToFile(lines, platform::toOsPath(path), form.lfOnly ? "\n" : "\r\n");
+  platform::SaveToFile(lines, platform::toOsPath(path), lineEnd);
 }
+
+namespace {
+// The lines of bytes already read, split as the list splits a file.
+void loadLines(text::TLightStrings& lines, std::string_view bytes) {
+  std::size_t at = 0;
+  lines.LoadFromPieces(bytes.size(), [&](char* into, std::size_t room) {
+    std::size_t n = std::min(room, bytes.size() - at);
+    std::copy_n(bytes.data() + at, n, into);
+    at += n;
+    return n;
+  });
+}
+}  // namespace
 
 void checkDocumentSize(const std::string& path) {
   struct stat st;
@@ -105,9 +153,23 @@ void checkDocumentSize(const std::string& path) {
 DocumentText readDocumentFile(const std::string& path, std::uint8_t kanjiRead) {
   checkDocumentSize(path);
   text::TLightStrings lines;
-  platform::LoadFromFile(lines, platform::toOsPath(path));
   DocumentText result;
-  result.fileCode = text::ConvertToShiftJIS(lines, static_cast<text::KanjiCode>(kanjiRead));
+  if (kanjiRead == text::kcAuto) {
+    std::string bytes = platform::readFileBytes(platform::toOsPath(path));
+    if (text::DetectUtf8(bytes) != text::Utf8Verdict::NotUtf8) {
+      try {
+        bytes = platform::Utf8FileToSjis(bytes, result.utf8);
+      } catch (const platform::Utf8NotEditable& e) {
+        throw DocumentNotEditable(path, e);
+      }
+      result.fileCode = text::kcUTF8;
+    }
+    loadLines(lines, bytes);
+  } else {
+    platform::LoadFromFile(lines, platform::toOsPath(path));
+  }
+  if (result.fileCode != text::kcUTF8)
+    result.fileCode = text::ConvertToShiftJIS(lines, static_cast<text::KanjiCode>(kanjiRead));
   result.text = lines.GetText();
   // LF line ends become CR LF, so a file within the limit can still give too much text.
   if (result.text.size() > kMaxDocumentBytes) throw DocumentTooLarge(path);

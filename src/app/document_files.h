@@ -10,6 +10,7 @@
 
 #include "app/settings.h"
 #include "platform/error.h"
+#include "platform/utf8_document.h"
 #include "text/kanji_code.h"
 
 namespace app {
@@ -18,10 +19,22 @@ namespace app {
 // would then write the cut text over the file, so such files are refused instead.
 inline constexpr std::size_t kMaxDocumentBytes = 1048576;
 
+// A file that is not taken into an editor, with the message that says why.
+class DocumentRefused : public platform::Error {
+ public:
+  using platform::Error::Error;
+};
+
 // The file is too large for an editor (its size, or its text once converted).
-class DocumentTooLarge : public platform::Error {
+class DocumentTooLarge : public DocumentRefused {
  public:
   explicit DocumentTooLarge(const std::string& path);
+};
+
+// A UTF-8 file that editing would change: a character without a Shift_JIS form.
+class DocumentNotEditable : public DocumentRefused {
+ public:
+  DocumentNotEditable(const std::string& path, const platform::Utf8NotEditable& reason);
 };
 
 // The untitled name of a new document: the program folder, "無題", the number of open
@@ -55,24 +68,34 @@ std::string backupName(const std::string& path, const Settings& settings);
 bool makeBackup(const std::string& path, const Settings& settings);
 
 // The encoding and line ends of a saved file. `code` is KanjiWrite (or the code of a
-// conversion save): 1 to 3 name the encoding, anything else means the document's own.
+// conversion save): 1 to 3 name the encoding, anything else means the document's own,
+// which for a UTF-8 document is the form its file had.
 struct WriteForm {
   text::KanjiCode code;  // encoding the Shift_JIS text is converted to (none for 0, 1, 4)
   bool lfOnly;           // LF line ends instead of CR LF
+  platform::Utf8Form utf8{};
 };
-WriteForm writeFormFor(std::uint8_t code, std::uint8_t fileCode);
+WriteForm writeFormFor(std::uint8_t code, std::uint8_t fileCode,
+                       const platform::Utf8Form& utf8 = {});
+
+// What a save in that form writes, for the user to see before saving: "UTF-8 (BOM なし,
+// LF)", "EUC (LF)" and the like, in Shift_JIS.
+std::string writeFormName(const WriteForm& form);
 
 // Writes editor text (Shift_JIS, CR LF) to the file in the given form. The old file is
-// replaced only once the new one is complete. Throws platform::Error.
+// replaced only once the new one is complete. Throws platform::Error, also for a UTF-8
+// save of a byte that is no character.
 void writeDocumentFile(const std::string& path, std::string_view editorText, WriteForm form);
 
 // A file read for an editor: its text in Shift_JIS with CR LF line ends, and the code it
-// was read in (the detected one for KanjiRead 0).
+// was read in (the detected one for KanjiRead 0, UTF-8 among them, with its form).
 struct DocumentText {
   std::string text;
-  std::uint8_t fileCode;
+  std::uint8_t fileCode = 0;
+  platform::Utf8Form utf8{};
 };
-// Throws DocumentTooLarge, or platform::Error when the file cannot be read.
+// Throws DocumentTooLarge, DocumentNotEditable, or platform::Error when the file cannot
+// be read.
 DocumentText readDocumentFile(const std::string& path, std::uint8_t kanjiRead);
 // The size check alone, before anything is created for the file.
 void checkDocumentSize(const std::string& path);

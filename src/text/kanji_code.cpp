@@ -401,6 +401,7 @@ const char* KanjiCodeName(KanjiCode code) {
     case kcJIS: return "JIS";
     case kcEUC: return "EUC";
     case kcUndetermined: return "Undetermined";
+    case kcUTF8: return "UTF-8";
   }
   return "Undetermined";
 }

@@ -15,6 +15,7 @@ enum KanjiCode : std::uint8_t {
   kcJIS = 2,
   kcEUC = 3,
   kcUndetermined = 4,
+  kcUTF8 = 5,  // a file code only: UTF-8 is recognised before the kanji rules (text/utf8.h)
 };
 
 // A character code: the first byte as stored in the high byte, the second in the low.

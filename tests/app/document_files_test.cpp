@@ -280,3 +280,75 @@ TEST(DocumentFiles, LongPathNames) {
   };
   for (const Case& c : cases) EXPECT_EQ(LongPathName(c.path), c.longName) << c.path;
 }
+
+TEST(DocumentFiles, AUtf8PageIsEditedInShiftJisAndWrittenBackInItsForm) {
+  const std::string page = "<p>\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x80\x9C\xEF\xBD\xB1</p>";  // 日本語〜ｱ
+  struct Case {
+    const char* name;
+    std::string file;
+    platform::Utf8Form form;
+  } cases[] = {
+      {"no BOM, LF", page + "\n" + page + "\n", {false, true, 1}},
+      {"no BOM, CR LF", page + "\r\n" + page + "\r\n", {false, false, 1}},
+      {"BOM, LF", "\xEF\xBB\xBF" + page + "\n", {true, true, 1}},
+      {"BOM, CR LF", "\xEF\xBB\xBF" + page + "\r\n", {true, false, 1}},
+  };
+  const std::string line = "<p>" + sj("日本語") + "\x81\x60" + sj("ｱ") + "</p>\r\n";
+  for (const Case& c : cases) {
+    const std::string path = home() + sj("ユニコード.html");
+    put(path, c.file);
+    DocumentText read = readDocumentFile(path, 0);
+    ASSERT_EQ(read.fileCode, text::kcUTF8) << c.name;
+    EXPECT_EQ(read.utf8, c.form) << c.name;
+    EXPECT_EQ(read.text.substr(0, line.size()), line) << c.name;
+    WriteForm form = writeFormFor(0, read.fileCode, read.utf8);
+    writeDocumentFile(path, read.text, form);
+    EXPECT_EQ(bytesOf(path), c.file) << c.name;
+    // Typed Japanese is written as UTF-8 in the same form.
+    writeDocumentFile(path, sj("漢字") + read.text, form);
+    EXPECT_EQ(bytesOf(path), (c.form.bom ? "\xEF\xBB\xBF" : "") +
+                                 std::string("\xE6\xBC\xA2\xE5\xAD\x97") +
+                                 c.file.substr(c.form.bom ? 3 : 0))
+        << c.name;
+  }
+}
+
+TEST(DocumentFiles, AUtf8PageSavedInEachKanjiCode) {
+  put(home() + "u.html", "<p>\xE3\x81\x82\xEF\xBD\xB6\xEF\xBE\x9E</p>\n");  // あｶﾞ
+  DocumentText read = readDocumentFile(home() + "u.html", 0);
+  ASSERT_EQ(read.fileCode, text::kcUTF8);
+  struct Out {
+    std::uint8_t code;
+    std::string bytes;
+  } outs[] = {
+      {1, "<p>\x82\xa0\xb6\xde</p>\r\n"},
+      {2, "<p>\x1b$B$\"%,\x1b(B</p>\n"},
+      {3, "<p>\xa4\xa2\xa5\xac</p>\n"},
+  };
+  for (const Out& o : outs) {
+    writeDocumentFile(home() + "out.html", read.text, writeFormFor(o.code, read.fileCode, read.utf8));
+    EXPECT_EQ(bytesOf(home() + "out.html"), o.bytes) << int(o.code);
+  }
+  // A forced reading code is obeyed: the same bytes read as Shift_JIS are not UTF-8.
+  EXPECT_EQ(readDocumentFile(home() + "u.html", 1).fileCode, text::kcShiftJIS);
+}
+
+TEST(DocumentFiles, AUtf8PageThatEditingWouldChangeIsRefused) {
+  put(home() + "emoji.html", "<p>ok</p>\n<p>\xF0\x9F\x98\x80</p>\n");
+  try {
+    readDocumentFile(home() + "emoji.html", 0);
+    FAIL() << "read";
+  } catch (const DocumentNotEditable& e) {
+    std::string message = e.what();
+    EXPECT_NE(message.find("emoji.html"), std::string::npos) << message;
+    EXPECT_NE(message.find("U+1F600"), std::string::npos) << message;
+    EXPECT_NE(message.find(sj("2 行目")), std::string::npos) << message;
+  }
+  // A byte that no UTF-8 can stand for is not written into a UTF-8 file.
+  put(home() + "keep.html", "kept\n\xE3\x81\x82\n");
+  DocumentText read = readDocumentFile(home() + "keep.html", 0);
+  EXPECT_THROW(writeDocumentFile(home() + "keep.html", read.text + "\x80",
+                                 writeFormFor(0, read.fileCode, read.utf8)),
+               platform::Error);
+  EXPECT_EQ(bytesOf(home() + "keep.html"), "kept\n\xE3\x81\x82\n");
+}

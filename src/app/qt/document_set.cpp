@@ -121,8 +121,17 @@ THtmlREdit* DocumentSet::NewDocument(const std::string& name) {
   return editor;
 }
 
+void DocumentSet::showWriteForm(int index) {
+  if (index < 0 || index >= DocumentList.size()) return;
+  const THtmlREdit* editor = DocumentList[index];
+  WriteForm form = writeFormFor(settings().KanjiWrite, editor->FileCode, editor->FileUtf8Form);
+  pages_->setTabToolTip(index, platform::toQString(editor->FileName + sj("\n保存する形式: ") +
+                                                   writeFormName(form)));
+}
+
 void DocumentSet::setTabCaption(int index, const std::string& fileName) {
   pages_->setTabText(index, tabText(fileName));
+  showWriteForm(index);
   // A screen reader names the editor by its document.
   DocumentList[index]->setAccessibleName(platform::toQString(platform::fileNamePart(fileName)));
 }
@@ -140,11 +149,13 @@ void DocumentSet::LoadDocumentFile(THtmlREdit* editor, const std::string& path, 
     if (mode == LoadMode::Insert &&
         editor->textLength() - editor->selLength() + file.text.size() > kMaxDocumentBytes)
       throw DocumentTooLarge(path);
-  } catch (const DocumentTooLarge& e) {
+  } catch (const DocumentRefused& e) {
     support::MessageBoxOver(window_, e.what(), support::mtError, support::mbOK);
     return;
   }
   editor->FileCode = file.fileCode;
+  editor->FileUtf8Form = file.utf8;
+  showWriteForm(DocumentList.indexOf(editor));
 
   if (mode == LoadMode::Write) {
     ChangeNotify = false;
@@ -199,7 +210,8 @@ bool DocumentSet::SaveDocument(SaveMode mode, int index, const std::string& file
   // A failed copy is passed over.
   if (mode != SaveMode::WriteOnly && s.BackupChk) makeBackup(path, s);
   // A failure here ends the save with the document as it was: name, flag and history.
-  writeDocumentFile(path, editor->text(), writeFormFor(kanjiCode, editor->FileCode));
+  writeDocumentFile(path, editor->text(),
+                    writeFormFor(kanjiCode, editor->FileCode, editor->FileUtf8Form));
   if (mode == SaveMode::Save || mode == SaveMode::SaveAs) {
     editor->FileName = path;
     setTabCaption(index, path);
@@ -230,13 +242,13 @@ void DocumentSet::UpdateCutCopy(QObject* control) {
   }
 }
 
-bool DocumentSet::refusedAsTooLarge(const std::string& file) {
+bool DocumentSet::refusedForEditing(const std::string& file) {
   try {
     checkDocumentSize(file);
     // The text counts, not the file: LF line ends grow into CR LF. Reading it here also
     // lets a file that cannot be read fail before a document is made for it.
     if (platform::fileExists(file)) readDocumentFile(file, settings().KanjiRead);
-  } catch (const DocumentTooLarge& e) {
+  } catch (const DocumentRefused& e) {
     support::MessageBoxOver(window_, e.what(), support::mtError, support::mbOK);
     return true;
   }
@@ -244,7 +256,7 @@ bool DocumentSet::refusedAsTooLarge(const std::string& file) {
 }
 
 void DocumentSet::openDocument(const std::string& name, const std::string& file) {
-  if (refusedAsTooLarge(file)) return;
+  if (refusedForEditing(file)) return;
   NewDocument(name);
   LoadDocumentFile(CurrentEditor, file, LoadMode::Write);
 }
@@ -408,7 +420,7 @@ void DocumentSet::openDropped(const std::vector<std::string>& files) {
       if (answer == platform::AnswerCancel) return;
       open = answer == platform::AnswerYes;
     }
-    if (!open || refusedAsTooLarge(name)) continue;
+    if (!open || refusedForEditing(name)) continue;
     NewDocument(name);
     LoadDocumentFile(CurrentEditor, name, LoadMode::Write);
     support::ActivateWindow(caption, "", static_cast<std::uint32_t>(::getpid()));

@@ -76,9 +76,14 @@ class DocumentSet {
   // inspector row editor always; any other control changes nothing.
   void UpdateCutCopy(QObject* control);
 
-  // True, with the message shown, for a file whose text the editor cannot hold; throws
-  // platform::Error for one that cannot be read. A missing file passes.
-  bool refusedAsTooLarge(const std::string& file);
+  // True, with the message shown, for a file whose text the editor cannot hold (too
+  // large, or a UTF-8 file that editing would change); throws platform::Error for one
+  // that cannot be read. A missing file passes.
+  bool refusedForEditing(const std::string& file);
+
+  // The tab's hint: the file and the form a save writes (the document's file code, or
+  // KanjiWrite's), kept up to date when either changes.
+  void showWriteForm(int index);
 
   // The commands.
   void openChosenFile();

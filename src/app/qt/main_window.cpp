@@ -476,7 +476,7 @@ void THTMLMainForm::FormShow() {
     }
     if (!platform::folderExists(platform::folderPart(argument)) || !platform::fileExists(argument))
       continue;
-    if (documents_->refusedAsTooLarge(argument)) continue;
+    if (documents_->refusedForEditing(argument)) continue;
     NewDocument(LongPathName(argument));
     LoadDocumentFile(documents_->CurrentEditor, argument, LoadMode::Write);
   }
@@ -627,6 +627,7 @@ void THTMLMainForm::KA2Click(QObject* Sender) {
     if (p < 0) return;
     menu = WriteCodeMItem;
     s.KanjiWrite = static_cast<std::uint8_t>(p);
+    for (int i = 0; i < documents_->DocumentList.size(); ++i) documents_->showWriteForm(i);
   }
   for (QAction* a : menu->actions()) a->setChecked(a == Sender);
   writeSettings();

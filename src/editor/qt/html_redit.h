@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/utf8_document.h"
 #include "editor/html_coloring.h"
 #include "editor/undo_buffer.h"
 #include "richedit/qt/rich_edit.h"
@@ -34,9 +35,10 @@ class THtmlREdit : public richedit::RichEdit,
 
   // The document this editor holds: the full path of its file (for an untitled document
   // a name in the program folder), and the KanjiCode the file was last read in (0 while
-  // nothing has been read).
+  // nothing has been read), with the form of a UTF-8 file to write it back as it was.
   std::string FileName;
   std::uint8_t FileCode = 0;
+  platform::Utf8Form FileUtf8Form;
 
  private:
   // Undo records with their cursor; FUndoBufferSize and FUndoEnd live in the buffer.
