@@ -3,15 +3,14 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <memory>
 
 #include "platform/atomic_file.h"
+#include "platform/file_text.h"
 #include "platform/paths.h"
 #include "platform/read_file.h"
 #include "platform/sjis_codec.h"
 #include "text/line_list.h"
-#include "text/utf8.h"
 
 namespace app {
 
@@ -111,37 +110,20 @@ std::string writeFormName(const WriteForm& form) {
 void writeDocumentFile(const std::string& path, std::string_view editorText, WriteForm form) {
   text::TLightStrings lines;
   lines.SetText(editorText);
-  const char* lineEnd = form.lfOnly ? "\n" : "\r\n";
   if (form.code == text::kcUTF8) {
-    std::string utf8;
+    platform::Utf8Form utf8 = form.utf8;
+    utf8.lfOnly = form.lfOnly;
     try {
-      utf8 = platform::SjisToUtf8Text(lines.JoinLines(lineEnd), form.utf8);
+      platform::SaveToFileAsUtf8(lines, platform::toOsPath(path), utf8);
     } catch (const platform::Utf8NotEditable& e) {
       throw platform::Error(sj("\r\n") + platform::fileNamePart(path) +
                             sj(" を UTF-8 で保存できません。\r\n") + e.what());
     }
-    platform::writeFileAtomically(platform::toOsPath(path), [&](const platform::ByteSink& sink) {
-      if (form.utf8.bom) sink(text::kUtf8Bom);
-      sink(utf8);
-    });
     return;
   }
   text::ConvertKanjiCode(lines, text::kcShiftJIS, form.code);
-  platform::SaveToFile(lines, platform::toOsPath(path), lineEnd);
+  platform::SaveToFile(lines, platform::toOsPath(path), form.lfOnly ? "\n" : "\r\n");
 }
-
-namespace {
-// The lines of bytes already read, split as the list splits a file.
-void loadLines(text::TLightStrings& lines, std::string_view bytes) {
-  std::size_t at = 0;
-  lines.LoadFromPieces(bytes.size(), [&](char* into, std::size_t room) {
-    std::size_t n = std::min(room, bytes.size() - at);
-    std::copy_n(bytes.data() + at, n, into);
-    at += n;
-    return n;
-  });
-}
-}  // namespace
 
 void checkDocumentSize(const std::string& path) {
   struct stat st;
@@ -154,22 +136,15 @@ DocumentText readDocumentFile(const std::string& path, std::uint8_t kanjiRead) {
   checkDocumentSize(path);
   text::TLightStrings lines;
   DocumentText result;
-  if (kanjiRead == text::kcAuto) {
-    std::string bytes = platform::readFileBytes(platform::toOsPath(path));
-    if (text::DetectUtf8(bytes) != text::Utf8Verdict::NotUtf8) {
-      try {
-        bytes = platform::Utf8FileToSjis(bytes, result.utf8);
-      } catch (const platform::Utf8NotEditable& e) {
-        throw DocumentNotEditable(path, e);
-      }
-      result.fileCode = text::kcUTF8;
-    }
-    loadLines(lines, bytes);
-  } else {
-    platform::LoadFromFile(lines, platform::toOsPath(path));
+  std::string bytes = platform::readFileBytes(platform::toOsPath(path));
+  try {
+    platform::FileEncoding read =
+        platform::ReadShiftJisLines(bytes, static_cast<text::KanjiCode>(kanjiRead), lines);
+    result.fileCode = read.code;
+    result.utf8 = read.utf8;
+  } catch (const platform::Utf8NotEditable& e) {
+    throw DocumentNotEditable(path, e);
   }
-  if (result.fileCode != text::kcUTF8)
-    result.fileCode = text::ConvertToShiftJIS(lines, static_cast<text::KanjiCode>(kanjiRead));
   result.text = lines.GetText();
   // LF line ends become CR LF, so a file within the limit can still give too much text.
   if (result.text.size() > kMaxDocumentBytes) throw DocumentTooLarge(path);

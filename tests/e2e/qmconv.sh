@@ -47,6 +47,29 @@ check "a link as OUT stays a link to the converted file" [ -L link.txt ]
 check "through the link" same inplace.txt euc.txt
 rm -f link.txt
 
+# UTF-8: あい and ｶﾞ, with and without the byte order mark, LF and CR LF.
+printf 'x\343\201\202\343\201\204\357\275\266\357\276\236\n' > utf8.txt
+printf '\357\273\277x\343\201\202\343\201\204\357\275\266\357\276\236\r\n' > bom.txt
+"$qmconv" detect utf8.txt bom.txt > detect.out
+printf 'utf8.txt\tUTF-8\nbom.txt\tUTF-8\n' > detect.want
+check "detect names UTF-8, with or without the mark" same detect.out detect.want
+"$qmconv" convert --to sjis utf8.txt utf8.sjis
+check "UTF-8 to Shift_JIS" same utf8.sjis sjis.txt
+"$qmconv" convert --to utf8 sjis.txt sjis.utf8
+check "Shift_JIS to UTF-8: no mark, LF" same sjis.utf8 utf8.txt
+"$qmconv" convert --to utf8 bom.txt bom.utf8
+check "UTF-8 to UTF-8 keeps the mark and CR LF" same bom.utf8 bom.txt
+"$qmconv" convert --from utf8 --to euc utf8.txt utf8.euc
+check "forced UTF-8 to EUC" same utf8.euc euc.txt
+"$qmconv" convert --to utf8 euc.txt euc.utf8
+printf 'x\343\201\202\343\201\204\343\202\254\n' > euc.utf8.want
+check "EUC to UTF-8 (the katakana as EUC made them full-width)" same euc.utf8 euc.utf8.want
+printf 'ok\n\360\237\230\200\n' > emoji.txt
+"$qmconv" convert --to sjis emoji.txt emoji.sjis 2> err.txt; rc=$?
+check "a UTF-8 file with an emoji is refused with 1" [ "$rc" -eq 1 -a ! -e emoji.sjis ]
+check "naming the character and its line" grep -q "emoji.txt: 2 .*U+1F600" err.txt
+rm -f emoji.txt
+
 # Failures: clear message, the right status, no OUT and no leftovers.
 printf 'keep me\n' > keep.txt
 "$qmconv" convert --to euc missing.txt keep.txt 2> err.txt; rc=$?
@@ -60,7 +83,7 @@ check "and says why" grep -q "nofolder/out.txt: No such file or directory" err.t
 "$qmconv" detect sjis.txt missing.txt > detect.out 2> err.txt; rc=$?
 check "detect goes on past a missing file and fails with 1" [ "$rc" -eq 1 ]
 check "detect still reports the readable file" grep -q "^sjis.txt" detect.out
-for bad in "convert --to utf8 sjis.txt o" "convert sjis.txt o" "convert --to euc --from xx a b" \
+for bad in "convert --to latin1 sjis.txt o" "convert sjis.txt o" "convert --to euc --from xx a b" \
            "convert --to euc a" "convert --bogus --to euc a b" "detect" "nosuch"; do
   # shellcheck disable=SC2086
   "$qmconv" $bad > /dev/null 2> err.txt; rc=$?
@@ -68,7 +91,7 @@ for bad in "convert --to utf8 sjis.txt o" "convert sjis.txt o" "convert --to euc
   check "bad usage '$bad' says why" [ -s err.txt ]
 done
 check "no file was made by the failures" [ ! -e o -a ! -e a -a ! -e b ]
-check "no temporary file is left" [ -z "$(ls | grep -v -E '\.(txt|out|want|euc|jis|sjis)$')" ]
+check "no temporary file is left" [ -z "$(ls | grep -v -E '\.(txt|out|want|euc|jis|sjis|utf8)$')" ]
 "$qmconv" --help > help.txt; rc=$?
 check "--help succeeds" [ "$rc" -eq 0 ]
 check "--help documents both commands" grep -q "qmconv convert --to sjis|jis|euc" help.txt

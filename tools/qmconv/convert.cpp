@@ -1,10 +1,13 @@
 // qmconv convert: a file read as the editor reads a document and written as its
 // conversion commands save one.
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
 #include "command.h"
 #include "platform/atomic_file.h"
+#include "platform/file_text.h"
+#include "platform/sjis_codec.h"
 #include "platform/read_file.h"
 #include "text/kanji_code.h"
 #include "text/line_list.h"
@@ -12,12 +15,16 @@
 namespace qmconv {
 
 const char* const convertUsage =
-    "qmconv convert --to sjis|jis|euc [--from auto|sjis|jis|euc] IN OUT\n"
+    "qmconv convert --to sjis|jis|euc|utf8 [--from auto|sjis|jis|euc|utf8] IN OUT\n"
     "  Reads IN as the editor reads a document: its lines, then the detected code\n"
-    "  (--from auto, the default) or the code given, converted to Shift_JIS. Writes\n"
-    "  OUT as the editor's conversion commands save it in the --to code: Shift_JIS\n"
-    "  with CR LF line ends, JIS and EUC with LF. Half-width katakana become\n"
-    "  full-width in JIS and EUC. OUT is replaced only once it is complete; IN and\n"
+    "  (--from auto, the default: UTF-8 first, then the kanji rules) or the code\n"
+    "  given, converted to Shift_JIS. A UTF-8 file holding a character without a\n"
+    "  Shift_JIS form is refused, naming the character and its line. Writes OUT as\n"
+    "  the editor's conversion commands save it in the --to code: Shift_JIS with\n"
+    "  CR LF line ends, JIS and EUC with LF; UTF-8 in the form of a UTF-8 IN (its\n"
+    "  byte order mark and line ends), otherwise without a mark and with LF.\n"
+    "  Half-width katakana become full-width in JIS and EUC. OUT is replaced only\n"
+    "  once it is complete; IN and\n"
     "  OUT may be the same file. An OUT that may not be written is refused; a pipe\n"
     "  or device named as OUT is written into.\n";
 
@@ -27,8 +34,9 @@ text::KanjiCode codeNamed(const std::string& option, const std::string& name, bo
   if (name == "sjis") return text::kcShiftJIS;
   if (name == "jis") return text::kcJIS;
   if (name == "euc") return text::kcEUC;
+  if (name == "utf8") return text::kcUTF8;
   throw UsageError("convert: " + option + " takes " + (allowAuto ? "auto, " : "") +
-                   "sjis, jis or euc, not '" + name + "'");
+                   "sjis, jis, euc or utf8, not '" + name + "'");
 }
 }  // namespace
 
@@ -59,12 +67,29 @@ int convertCommand(const Args& args) {
   const std::string& out = files[1];
 
   text::TLightStrings list;
-  platform::LoadFromFile(list, in);  // throws as the save below does: main says which file and why
-  text::ConvertToShiftJIS(list, from);
+  platform::FileEncoding read;
+  {
+    // Throws as the save below does: main says which file and why.
+    std::string bytes = platform::readFileBytes(in);
+    try {
+      read = platform::ReadShiftJisLines(bytes, from, list);
+    } catch (const platform::Utf8NotEditable& e) {
+      throw std::runtime_error(in + ": " + platform::sjisToUtf8(e.what()));
+    }
+  }
   // Saving: the editor splits its whole text into lines again before converting it.
   text::TLightStrings lines;
   lines.SetText(list.GetText());
   list.Clear();
+  if (to == text::kcUTF8) {
+    platform::Utf8Form form = read.code == text::kcUTF8 ? read.utf8 : platform::Utf8Form{false, true, 0};
+    try {
+      platform::SaveToFileAsUtf8(lines, out, form);
+    } catch (const platform::Utf8NotEditable& e) {
+      throw std::runtime_error(out + ": " + platform::sjisToUtf8(e.what()));
+    }
+    return kOk;
+  }
   text::ConvertKanjiCode(lines, text::kcShiftJIS, to);
   platform::SaveToFile(lines, out, to == text::kcShiftJIS ? "\r\n" : "\n");
   return kOk;

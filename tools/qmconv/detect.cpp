@@ -1,16 +1,20 @@
 // qmconv detect: the kanji code the editor's automatic detection gives each file.
 #include <cstdio>
+#include <string>
 
 #include "command.h"
+#include "platform/file_text.h"
 #include "platform/read_file.h"
 #include "text/kanji_code.h"
 #include "text/line_list.h"
+#include "text/utf8.h"
 
 namespace qmconv {
 
 const char* const detectUsage =
     "qmconv detect FILE...\n"
-    "  Prints one line per FILE: its path, a tab, and ShiftJIS, JIS, EUC or\n"
+    "  Prints one line per FILE: its path, a tab, and UTF-8 (a byte order mark, or\n"
+    "  valid UTF-8 with a character beyond ASCII), else ShiftJIS, JIS, EUC or\n"
     "  Undetermined (no code wins, as for plain ASCII). A file that cannot be read\n"
     "  is reported on stderr; the others are still examined.\n";
 
@@ -28,9 +32,13 @@ int detectCommand(const Args& args) {
   int status = kOk;
   for (const std::string& file : files) {
     try {
-      text::TLightStrings list;
-      platform::LoadFromFile(list, file);
-      text::KanjiCode code = text::DetectKanjiCode(list);
+      std::string bytes = platform::readFileBytes(file);
+      text::KanjiCode code = text::kcUTF8;
+      if (text::DetectUtf8(bytes) == text::Utf8Verdict::NotUtf8) {
+        text::TLightStrings list;
+        platform::LoadFromBytes(list, bytes);
+        code = text::DetectKanjiCode(list);
+      }
       std::printf("%s\t%s\n", file.c_str(), text::KanjiCodeName(code));
     } catch (const platform::ReadError& e) {
       complain(describe(e));
