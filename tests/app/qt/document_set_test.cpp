@@ -553,3 +553,32 @@ TEST_F(Documents, CutAndCopyFollowTheSelectionOfTheEditor) {
   form->UpdateCutCopy(form->RichEditPc);
   EXPECT_TRUE(form->Cutbtm->isEnabled());
 }
+
+TEST_F(Documents, AUtf8PageIsEditedAndSavedAsUtf8AndTheTabSaysSo) {
+  put(site() + "u.html", "\xEF\xBB\xBF<p>\xE3\x81\x82</p>\n");  // BOM, <p>あ</p>, LF
+  THtmlREdit* page = open(site() + "u.html");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->FileCode, text::kcUTF8);
+  EXPECT_EQ(page->text(), "<p>\x82\xa0</p>\r\n");
+  auto hint = [&] { return platform::fromQString(form->RichEditPc->tabToolTip(0)); };
+  EXPECT_NE(hint().find(sj("UTF-8 (BOM 付き, LF)")), std::string::npos) << hint();
+  page->setSelStart(page->textLength());
+  page->replaceSelection(sj("漢字"));
+  form->Save1->trigger();
+  EXPECT_EQ(bytesOf(site() + "u.html"), "\xEF\xBB\xBF<p>\xE3\x81\x82</p>\n\xE6\xBC\xA2\xE5\xAD\x97\n");
+
+  // Choosing EUC as the writing code shows at once in the hint, and the save follows it.
+  form->KA2Click(form->WriteCodeMItem->actions()[3]);
+  EXPECT_NE(hint().find("EUC (LF)"), std::string::npos) << hint();
+  form->Save1->trigger();
+  EXPECT_EQ(bytesOf(site() + "u.html"), "<p>\xa4\xa2</p>\n\xb4\xc1\xbb\xfa\n");
+
+  // Inserting a UTF-8 file that editing would change inserts nothing.
+  put(site() + "emoji.html", "\xF0\x9F\x98\x80\n");
+  std::size_t messages = modal->messages.size();
+  modal->fileAnswers.push_back(chosen(site() + "emoji.html"));
+  form->InsertMItem->trigger();
+  EXPECT_EQ(modal->messages.size(), messages + 1);
+  EXPECT_NE(lastMessage().find("U+1F600"), std::string::npos) << lastMessage();
+  EXPECT_EQ(page->text(), "<p>\x82\xa0</p>\r\n\x8a\xbf\x8e\x9a");
+}
