@@ -52,7 +52,7 @@ def main(args):
             return 1
         for n in walk(root):
             if n.getRoleName() == role:
-                print('%s\t%s' % (n.name, n.description))
+                print('%s\t%s' % (n.name, ' '.join(n.description.splitlines())))
         return 0
     if args[0] == 'centre':
         role, name, inside = args[1], args[2], args[3] if len(args) > 3 else None
