@@ -1,9 +1,13 @@
 #include "platform/qt/modal.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QFontDialog>
+#include <QGroupBox>
 #include <QSortFilterProxyModel>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -196,6 +200,44 @@ FileDialogResult runFileDialog(const FileDialogRequest& r, QFileDialog::AcceptMo
   return result;
 }
 
+// A folder chooser in which the user may also type the name of a folder to be made.
+class FolderDialog : public QFileDialog {
+ public:
+  FolderDialog(QWidget* parent, const QString& folder) : QFileDialog(parent, QString(), folder) {
+    setFileMode(QFileDialog::Directory);
+    setOption(QFileDialog::ShowDirsOnly);
+    // The desktop's own dialogs would refuse a folder that does not exist.
+    setOption(QFileDialog::DontUseNativeDialog);
+  }
+
+  void accept() override {
+    const QStringList chosen = selectedFiles();
+    if (!chosen.isEmpty() && !QFileInfo::exists(chosen.front())) {
+      MessageRequest ask;
+      ask.parent = this;
+      ask.caption = QString::fromUtf8("確認");
+      ask.text = QString::fromUtf8("フォルダ %1 はありません。作成しますか？")
+                     .arg(QDir::toNativeSeparators(chosen.front()));
+      ask.icon = MessageIcon::Question;
+      ask.buttons = ButtonYes | ButtonNo;
+      ask.defaultButton = ButtonYes;
+      ask.escapeButton = ButtonNo;
+      if (modal().message(ask) != AnswerYes) return;
+      if (!QDir().mkpath(chosen.front())) {
+        MessageRequest failed;
+        failed.parent = this;
+        failed.caption = QString::fromUtf8("エラー");
+        failed.text = QString::fromUtf8("フォルダ %1 を作成できません。")
+                          .arg(QDir::toNativeSeparators(chosen.front()));
+        failed.icon = MessageIcon::Error;
+        modal().message(failed);
+        return;
+      }
+    }
+    QFileDialog::accept();
+  }
+};
+
 }  // namespace
 
 QStringList nameFilters(const char* filter) {
@@ -258,6 +300,25 @@ std::optional<QColor> QtModalSeam::chooseColor(const ColorDialogRequest& r) {
   return dialog.selectedColor();
 }
 
+std::optional<QFont> QtModalSeam::chooseFont(const FontDialogRequest& r) {
+  QFontDialog dialog(r.initial, r.parent);
+  dialog.setOption(QFontDialog::DontUseNativeDialog);
+  // No effects: the group of the underline and strike-out boxes goes.
+  for (QGroupBox* group : dialog.findChildren<QGroupBox*>())
+    if (!group->findChildren<QCheckBox*>().isEmpty()) group->hide();
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  QFont font = dialog.selectedFont();
+  font.setUnderline(false);
+  font.setStrikeOut(false);
+  return font;
+}
+
+std::optional<QString> QtModalSeam::chooseFolder(const FolderDialogRequest& r) {
+  FolderDialog dialog(r.parent, r.folder);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().front();
+}
+
 int QtModalSeam::showModal(QDialog& dialog) { return dialog.exec(); }
 
 int ScriptedModalSeam::message(const MessageRequest& r) {
@@ -285,15 +346,31 @@ FileDialogResult ScriptedModalSeam::nextFile(const FileDialogRequest& r) {
 FileDialogResult ScriptedModalSeam::openFiles(const FileDialogRequest& r) { return nextFile(r); }
 FileDialogResult ScriptedModalSeam::saveFile(const FileDialogRequest& r) { return nextFile(r); }
 
-std::optional<QColor> ScriptedModalSeam::chooseColor(const ColorDialogRequest& r) {
-  colorDialogs.push_back(r);
-  if (colorAnswers.empty()) {
+namespace {
+template <class T, class Request>
+std::optional<T> nextAnswer(std::deque<std::optional<T>>& answers, std::vector<Request>& asked,
+                            const Request& r, int& unscripted) {
+  asked.push_back(r);
+  if (answers.empty()) {
     ++unscripted;
     return std::nullopt;
   }
-  std::optional<QColor> answer = colorAnswers.front();
-  colorAnswers.pop_front();
+  std::optional<T> answer = answers.front();
+  answers.pop_front();
   return answer;
+}
+}  // namespace
+
+std::optional<QColor> ScriptedModalSeam::chooseColor(const ColorDialogRequest& r) {
+  return nextAnswer(colorAnswers, colorDialogs, r, unscripted);
+}
+
+std::optional<QFont> ScriptedModalSeam::chooseFont(const FontDialogRequest& r) {
+  return nextAnswer(fontAnswers, fontDialogs, r, unscripted);
+}
+
+std::optional<QString> ScriptedModalSeam::chooseFolder(const FolderDialogRequest& r) {
+  return nextAnswer(folderAnswers, folderDialogs, r, unscripted);
 }
 
 int ScriptedModalSeam::showModal(QDialog& dialog) {
