@@ -1,5 +1,6 @@
 #include "custom/qt/setting.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -7,9 +8,11 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOption>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -102,6 +105,26 @@ QPixmap colorButtonPicture() {
   return p;
 }
 
+// Tabs with narrow margins, so that all eight pages' tabs show in one row.
+class NarrowTabs : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    if (metric == PM_TabBarTabHSpace) return 10;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+};
+
+class PageControl : public QTabWidget {
+ public:
+  explicit PageControl(QWidget* parent) : QTabWidget(parent) {
+    auto* style = new NarrowTabs(QApplication::style()->name());
+    style->setParent(tabBar());
+    tabBar()->setStyle(style);
+    tabBar()->setElideMode(Qt::ElideNone);
+  }
+};
+
 template <class F>
 void onToggled(QAbstractButton* button, F handler) {
   QObject::connect(button, &QAbstractButton::toggled, button,
@@ -190,7 +213,7 @@ void UpDownButton::mousePressEvent(QMouseEvent* e) {
 
 TSetForm::TSetForm(QWidget* mainWindow) : QDialog(mainWindow), mainWindow_(mainWindow) {
   setUpForm(*this, "SetForm", "全般の設定", 443, 327);
-  SettingPc = place(new QTabWidget(this), {"SettingPc", nullptr, 8, 8, 426, 289});
+  SettingPc = place(new PageControl(this), {"SettingPc", nullptr, 8, 8, 426, 289});
   QWidget** pages[] = {&BrowserTabS, &ReLoadTabS, &FileTabS, &EditTabS,
                        &EditTabS2,   &EmphTabS,   &UrlTabS,  &ElseTabS};
   for (std::size_t i = 0; i < std::size(kPages); ++i) {
@@ -276,6 +299,8 @@ UpDownButton* TSetForm::upDown(QWidget* parent, const char* name, QLineEdit* edi
   u->setAccessibleName(edit->accessibleName());
   u->OnMouseDown = [this, u](int y) { platform::guarded([&] { HistCouUpDnMouseDown(u, y); }); };
   u->raise();
+  // The up-down lies over the edit's right end, which the number keeps clear of.
+  edit->setTextMargins(0, 0, edit->geometry().right() - left + 1, 0);
   // The keyboard's arrows in the number press the halves of its up-down.
   edit->setProperty("upDown", QVariant::fromValue(static_cast<QObject*>(u)));
   edit->installEventFilter(this);
