@@ -639,7 +639,11 @@ void TSetForm::Button1Click(QObject*) {
     support::MessageBoxOver(mainWindow_, "\r\n" + platform::sj(refusal->message), support::mtError,
                             support::mbOK);
     SettingPc->setCurrentIndex(static_cast<int>(refusal->page));
-    fieldOf(refusal->field)->setFocus();
+    QWidget* field = fieldOf(refusal->field);
+    // The backup folder is checked even beside the document, where its field is off:
+    // the focus goes to the choice that turns it on.
+    if (!field->isEnabled() && field == BackPathEdit) field = BackPathChk2Rb;
+    field->setFocus();
     return;
   }
   if (OnOk) OnOk(taken());
