@@ -2,8 +2,8 @@
 # The general settings dialog and the font dialog through the real window. A Japanese
 # page is open; 設定 > 全般の設定 shows its eight pages, each taken as a screenshot and
 # its controls read over AT-SPI; on 強調色 the tag colour is changed through the real
-# colour dialog, and OK recolours the open page (screenshots before and after) and
-# stores the colour. 設定 > ﾌｫﾝﾄの設定 shows the font dialog with the IPA fonts, and
+# colour dialog, and on ﾌｧｲﾙ the backup folder is made through the folder chooser; OK
+# recolours the open page (screenshots before and after) and stores both. 設定 > ﾌｫﾝﾄの設定 shows the font dialog with the IPA fonts, and
 # choosing the font that stands in for the stored one keeps the stored name.
 # Screenshots in BIN_DIR/../e2e-screens/general_settings.
 # Usage: general_settings.sh BIN_DIR (XDG_CONFIG_HOME set to an empty folder)
@@ -82,15 +82,40 @@ if waitfor 10 haswindow '^全般の設定$'; then
   fi
   sleep 0.5
   shot 10-emphasis-changed
+  # ﾌｧｲﾙ: backups into a folder that the folder chooser makes, once asked.
+  click_on "page tab" " ﾌｧｲﾙ "
+  click_on "check box" "バックアップファイルを作成する(B)"
+  click_on "radio button" "特定のフォルダﾞにバックアップファイルを作成する(F)"
+  before=$(windows)
+  click_on "push button" "バックアップファイルを作成するフォルダの参照..."
+  if waitfor 10 morewindows "$before"; then
+    sleep 0.8
+    xdotool type --delay 10 "$work/new bak"
+    sleep 0.3
+    shot 11-folder-chooser
+    click_on "push button" "選択(C)"
+    if waitfor 5 haswindow '^確認$'; then
+      shot 12-folder-question
+      key y
+    else
+      fail "a folder typed that is not there is asked about"
+    fi
+    check "the folder chooser makes the folder" waitfor 5 test -d "$work/new bak"
+  else
+    fail "the folder chooser opens"
+  fi
+  sleep 0.5
+  shot 13-file-page
   click_on "push button" "OK" "全般の設定"
   check "OK closes the dialog" waitfor 5 nowindow '^全般の設定$'
 else
   fail "the general settings dialog opens"
 fi
 sleep 0.8
-document_shot 11-document-after
+document_shot 14-document-after
 check "the new tag colour is stored (00A000, red in the low byte)" grep -q '^TagColor=40960$' "$ini"
-check "the open page is drawn in the new colour" sh -c "! cmp -s '$shots/00-document-before.png' '$shots/11-document-after.png'"
+check "the backup folder is stored" grep -q "^BackPath=$work/new bak\$" "$ini"
+check "the open page is drawn in the new colour" sh -c "! cmp -s '$shots/00-document-before.png' '$shots/14-document-after.png'"
 
 # 設定(&S) > ﾌｫﾝﾄの設定(&F)...: the font dialog starts on the stand-in of ＭＳ ゴシック.
 # Without a window manager the window becomes active again by a click on it.
@@ -100,7 +125,7 @@ before=$(windows)
 menu alt+s f
 if waitfor 10 morewindows "$before"; then
   sleep 0.8
-  shot 12-font-dialog
+  shot 15-font-dialog
   atspi list "list item" > "$work/fonts"
   check "the IPA Gothic fonts are offered" grep -q '^IPAGothic' "$work/fonts"
   check "with the proportional one" grep -q '^IPAPGothic' "$work/fonts"
@@ -111,6 +136,6 @@ else
 fi
 check "the stored font name stays" grep -q '^FontName=ＭＳ ゴシック$' "$ini"
 sleep 0.5
-shot 13-after-font
+shot 16-after-font
 
 finish general_settings

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -12,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -203,11 +205,22 @@ FileDialogResult runFileDialog(const FileDialogRequest& r, QFileDialog::AcceptMo
 // A folder chooser in which the user may also type the name of a folder to be made.
 class FolderDialog : public QFileDialog {
  public:
-  FolderDialog(QWidget* parent, const QString& folder) : QFileDialog(parent, QString(), folder) {
+  FolderDialog(QWidget* parent, const QString& folder)
+      : QFileDialog(parent, QString(), folder.isEmpty() ? QDir::homePath() : folder) {
     setFileMode(QFileDialog::Directory);
     setOption(QFileDialog::ShowDirsOnly);
     // The desktop's own dialogs would refuse a folder that does not exist.
     setOption(QFileDialog::DontUseNativeDialog);
+    // The dialog turns its choose button off for a name that is not there yet; typed,
+    // it is one to be made.
+    auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    if (name && buttons) {
+      connect(name, &QLineEdit::textChanged, this, [name, buttons] {
+        if (QPushButton* choose = buttons->button(QDialogButtonBox::Open))
+          if (!name->text().trimmed().isEmpty()) choose->setEnabled(true);
+      });
+    }
   }
 
   void accept() override {
