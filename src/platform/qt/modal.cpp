@@ -226,24 +226,24 @@ class FolderDialog : public QFileDialog {
   void accept() override {
     const QStringList chosen = selectedFiles();
     if (!chosen.isEmpty() && !QFileInfo::exists(chosen.front())) {
-      MessageRequest ask;
-      ask.parent = this;
-      ask.caption = QString::fromUtf8("確認");
-      ask.text = QString::fromUtf8("フォルダ %1 はありません。作成しますか？")
-                     .arg(QDir::toNativeSeparators(chosen.front()));
-      ask.icon = MessageIcon::Question;
-      ask.buttons = ButtonYes | ButtonNo;
-      ask.defaultButton = ButtonYes;
-      ask.escapeButton = ButtonNo;
-      if (modal().message(ask) != AnswerYes) return;
+      const QString folder = QDir::toNativeSeparators(chosen.front());
+      auto tell = [this](const char* caption, const QString& text, MessageIcon icon, bool question) {
+        MessageRequest r;
+        r.parent = this;
+        r.caption = QString::fromUtf8(caption);
+        r.text = text;
+        r.icon = icon;
+        r.buttons = question ? ButtonYes | ButtonNo : ButtonOk;
+        r.defaultButton = question ? ButtonYes : ButtonOk;
+        r.escapeButton = question ? ButtonNo : ButtonOk;
+        return modal().message(r);
+      };
+      if (tell("確認", QString::fromUtf8("フォルダ %1 はありません。作成しますか？").arg(folder),
+               MessageIcon::Question, true) != AnswerYes)
+        return;
       if (!QDir().mkpath(chosen.front())) {
-        MessageRequest failed;
-        failed.parent = this;
-        failed.caption = QString::fromUtf8("エラー");
-        failed.text = QString::fromUtf8("フォルダ %1 を作成できません。")
-                          .arg(QDir::toNativeSeparators(chosen.front()));
-        failed.icon = MessageIcon::Error;
-        modal().message(failed);
+        tell("エラー", QString::fromUtf8("フォルダ %1 を作成できません。").arg(folder),
+             MessageIcon::Error, false);
         return;
       }
     }
