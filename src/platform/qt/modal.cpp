@@ -317,8 +317,15 @@ std::optional<QFont> QtModalSeam::chooseFont(const FontDialogRequest& r) {
   QFontDialog dialog(r.initial, r.parent);
   dialog.setOption(QFontDialog::DontUseNativeDialog);
   // No effects: the group of the underline and strike-out boxes goes.
+  // The sample beside it keeps the height that the two shared.
+  int height = 0;
+  for (QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
+    if (group->findChildren<QCheckBox*>().isEmpty()) continue;
+    height = std::max(height, group->sizeHint().height());
+    group->hide();
+  }
   for (QGroupBox* group : dialog.findChildren<QGroupBox*>())
-    if (!group->findChildren<QCheckBox*>().isEmpty()) group->hide();
+    if (!group->isHidden()) group->setMinimumHeight(height);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   QFont font = dialog.selectedFont();
   font.setUnderline(false);
