@@ -305,9 +305,6 @@ void write(platform::RegistryKey& key, Store& store, const Settings& s, ProgramL
 
 }  // namespace
 
-Settings::Settings()
-    : BackPath(platform::programFolder() + "Temp") {}
-
 std::string TwoDigits(int n) {
   n = std::clamp(n, 0, 99);
   return n < 10 ? "0" + std::to_string(n) : std::to_string(n);

@@ -5,63 +5,27 @@
 #include <string>
 
 #include "app/string_list.h"
+#include "custom/setting.h"
 #include "editor/html_coloring.h"
 
 namespace app {
 
-// One variable per stored value, named after it. Colours: red in the low byte. The
-// colouring values start as the editor's do.
-struct Settings {
+// One variable per stored value, named after it; those that the general settings dialog
+// shows come with it. Colours: red in the low byte. The colouring values start as the
+// editor's do.
+struct Settings : custom::GeneralSettings {
   // AppInfo (the placement values live in the window; see PlacementHost)
   std::string TagFile = "Quilmar.tag";
   std::string KeyFile = "Default.key";
-  std::string NNPath;
-  std::string IEPath;
   // Editor
   bool WordWrap = true;
-  std::uint8_t OptReWrite = 0;
-  std::uint8_t CurState = 0;
-  bool NewFileChk = false;
-  bool ReadTemplChk = false;
-  std::string ReadTemplName;
   std::string FontName = editor::ColoringDefaults().FontName;
   int FontSize = editor::ColoringDefaults().FontSize;
   bool Italic = (editor::ColoringDefaults().FontStyle & editor::fsItalic) != 0;
   bool Bold = (editor::ColoringDefaults().FontStyle & editor::fsBold) != 0;
   std::uint8_t KanjiRead = 0;
   std::uint8_t KanjiWrite = 0;
-  std::string DFormat = "yyyy/mm/dd";
-  int UBufSize = 32;
-  bool OnceUpdate = false;
-  std::uint32_t ImeTextColor = 16777215;
-  std::uint32_t ImeBgColor = 8388608;
-  // Emphasis
-  bool EmphChk = editor::ColoringDefaults().Coloring;
-  std::uint32_t ComColor = editor::ColoringDefaults().ComColor;
-  std::uint32_t MarkColor = editor::ColoringDefaults().MarkColor;
-  std::uint32_t TagColor = editor::ColoringDefaults().TagColor;
-  std::uint32_t OptColor = editor::ColoringDefaults().OptColor;
-  std::uint32_t ValueColor = editor::ColoringDefaults().ValueColor;
-  // ReLoad
-  bool TempReLoad = true;
-  int TempSetIdx = 0;
-  int DocSetIdx = 0;
-  // Hint
-  int HintPause = 300;
-  int HintHide = 5000;
-  // URL
-  std::uint8_t URLChar = 0;
-  std::uint8_t URLStyle = 0;
-  // Backup
-  bool BackupChk = false;
-  std::string BackKaku = "bak";
-  bool BackPathChk = true;
-  std::string BackPath;  // program folder + "Temp"
-  // History
-  int HistoryMax = 6;
 
-  // The defaults; BackPath from platform::programFolder().
-  Settings();
   bool operator==(const Settings&) const = default;
 };
 

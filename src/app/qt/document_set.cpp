@@ -62,21 +62,8 @@ THtmlREdit* DocumentSet::NewDocument(const std::string& name) {
   fill->addWidget(editor);
   editor->setObjectName(QStringLiteral("RichEdit1"));
   editor->setMaxLength(kMaxDocumentBytes);
-  editor->FontName = s.FontName;
-  editor->FontSize = s.FontSize;
-  editor->FontStyle = static_cast<std::uint8_t>((s.Bold ? editor::fsBold : 0) |
-                                                (s.Italic ? editor::fsItalic : 0));
-  QFont font(platform::toQString(s.FontName));
-  font.setPointSize(s.FontSize > 0 ? s.FontSize : 11);
-  font.setBold(s.Bold);
-  font.setItalic(s.Italic);
-  editor->setFont(font);
-  editor->TagColor = s.TagColor;
-  editor->OptColor = s.OptColor;
-  editor->ValueColor = s.ValueColor;
-  editor->ComColor = s.ComColor;
-  editor->MarkColor = s.MarkColor;
-  editor->SetColoring(s.EmphChk);
+  applyFont(editor);
+  applyColouring(editor);
   editor->setWordWrap(s.WordWrap);
   editor->setHideSelection(false);
   editor->SetUndoBufferSize(s.UBufSize);
@@ -403,6 +390,72 @@ void DocumentSet::setWordWrap(bool on) {
   ChangeNotify = false;
   for (THtmlREdit* editor : DocumentList) editor->setWordWrap(on);
   ChangeNotify = notify;
+}
+
+QFont editorFont(const Settings& s) {
+  QFont font(platform::toQString(s.FontName));
+  font.setPointSize(s.FontSize > 0 ? s.FontSize : 11);
+  font.setBold(s.Bold);
+  font.setItalic(s.Italic);
+  return font;
+}
+
+void DocumentSet::applyFont(THtmlREdit* editor) {
+  const Settings& s = settings();
+  editor->FontName = s.FontName;
+  editor->FontSize = s.FontSize;
+  editor->FontStyle = static_cast<std::uint8_t>((s.Bold ? editor::fsBold : 0) |
+                                                (s.Italic ? editor::fsItalic : 0));
+  // Also while the text is coloured, which names its own font: a later switch to plain
+  // text shows this one.
+  editor->setFont(editorFont(s));
+}
+
+void DocumentSet::applyColouring(THtmlREdit* editor) {
+  const Settings& s = settings();
+  editor->TagColor = s.TagColor;
+  editor->OptColor = s.OptColor;
+  editor->ValueColor = s.ValueColor;
+  editor->ComColor = s.ComColor;
+  editor->MarkColor = s.MarkColor;
+  editor->SetColoring(s.EmphChk);
+}
+
+template <class F>
+void DocumentSet::changeEveryEditor(F change) {
+  for (THtmlREdit* editor : DocumentList) {
+    const bool modified = editor->modified();
+    ChangeNotify = false;
+    change(editor);
+    editor->setModified(modified);
+    ChangeNotify = true;
+  }
+}
+
+void DocumentSet::recolourAll() {
+  changeEveryEditor([this](THtmlREdit* editor) {
+    applyColouring(editor);
+    // A copy: the view into the text would not outlive its replacing.
+    editor->SetColoredText(std::string(editor->text()));
+  });
+}
+
+void DocumentSet::applyFontToAll() {
+  changeEveryEditor([this](THtmlREdit* editor) {
+    applyColouring(editor);
+    editor->beginUpdate();
+    applyFont(editor);
+    if (editor->Coloring) editor->SetColoredText(std::string(editor->text()));
+    editor->endUpdate();
+  });
+}
+
+void DocumentSet::setOnceUpdate(bool on) {
+  for (THtmlREdit* editor : DocumentList) editor->OnceUpdate = on;
+}
+
+void DocumentSet::setImeColors(std::uint32_t text, std::uint32_t background) {
+  for (THtmlREdit* editor : DocumentList) editor->SetImeColors(text, background);
 }
 
 void DocumentSet::openDropped(const std::vector<std::string>& files) {

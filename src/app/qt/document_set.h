@@ -2,6 +2,7 @@
 // The open documents: a tab sheet of the page control for each, holding its editor; the
 // current one; and every file operation on them (new, open, read, insert, save, convert,
 // switch, close), with the bodies of the commands that run them.
+#include <QFont>
 #include <QList>
 
 #include <cstdint>
@@ -46,6 +47,10 @@ class DocumentHost {
   // The file history changed: the settings are written and the history menu rebuilt.
   virtual void historyChanged() = 0;
 };
+
+// The font of a document's editor as the settings give it (points; 11 for a size that is
+// not positive).
+QFont editorFont(const Settings& settings);
 
 class DocumentSet {
  public:
@@ -105,6 +110,13 @@ class DocumentSet {
   bool changeReadingCode(std::uint8_t code);
   // Every editor wraps as asked, without that counting as a change.
   void setWordWrap(bool on);
+  // Every editor takes the colouring of the settings and colours its text again (or
+  // holds it plain), keeping its modified flag.
+  void recolourAll();
+  // Every editor takes the font of the settings, its text coloured again in it.
+  void applyFontToAll();
+  void setOnceUpdate(bool on);
+  void setImeColors(std::uint32_t text, std::uint32_t background);
   // The tab sheets destroyed, first to last, each with its editor.
   void destroyAll();
 
@@ -117,6 +129,12 @@ class DocumentSet {
   void destroySheet(int index);
   void setTabCaption(int index, const std::string& fileName);
   void afterLastDocumentClosed();
+  // The settings' colouring (colours and switch) and font on the editor.
+  void applyColouring(editor::THtmlREdit* editor);
+  void applyFont(editor::THtmlREdit* editor);
+  // Runs change on every editor with ChangeNotify off, each keeping its modified flag.
+  template <class F>
+  void changeEveryEditor(F change);
 
   ProgramState& program_;
   DocumentHost& host_;

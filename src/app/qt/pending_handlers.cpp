@@ -21,9 +21,4 @@ void THTMLMainForm::MoveTopMItemClick(QObject*) {}
 void THTMLMainForm::RefreshMenuClick(QObject*) {}
 void THTMLMainForm::Print1Click(QObject*) {}
 
-// ---- The general settings and font dialogs ------------------------------------------
-
-void THTMLMainForm::KS2Click(QObject*) {}
-void THTMLMainForm::KF1Click(QObject*) {}
-
 }  // namespace app

@@ -25,8 +25,19 @@ namespace {
 
 using platform::tr8;
 
-// A dialog border with only the system menu, a client area of a fixed size (not scaled)
-// and black "ＭＳ Ｐゴシック" text 12 pixels high.
+// Rows as high as the dragging counts them.
+class RowHeight : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize s = QStyledItemDelegate::sizeHint(option, index);
+    s.setHeight(EntryListEditor::kRowHeight);
+    return s;
+  }
+};
+
+}  // namespace
+
 void setUpForm(QDialog& form, const char* name, const char* caption, int width, int height) {
   form.setObjectName(QLatin1String(name));
   form.setWindowTitle(tr8(caption));
@@ -42,27 +53,14 @@ void setUpForm(QDialog& form, const char* name, const char* caption, int width, 
   form.setPalette(pal);
 }
 
-template <class Control>
-Control* place(Control* control, const ControlLook& look) {
-  control->setObjectName(QLatin1String(look.name));
-  if (look.width > 0)
-    control->setGeometry(look.left, look.top, look.width, look.height);
-  else
-    control->move(look.left, look.top);
-  return control;
-}
-
-// A button; its handler, named after it, runs under the guard.
-template <class F>
-QPushButton* button(QWidget* form, const ControlLook& look, F handler) {
+QPushButton* button(QWidget* form, const ControlLook& look, std::function<void()> handler) {
   auto* b = place(new QPushButton(tr8(look.caption), form), look);
   b->setProperty("OnClick", QByteArray(look.name) + "Click");
-  QObject::connect(b, &QPushButton::clicked, form, platform::guard([handler](bool) { handler(); }));
+  QObject::connect(b, &QPushButton::clicked, form,
+                   platform::guard([handler = std::move(handler)](bool) { handler(); }));
   return b;
 }
 
-// A label that gives its control the focus by its accelerator and names it to screen
-// readers.
 QLabel* label(QWidget* form, const ControlLook& look, QWidget* buddy) {
   auto* l = place(new QLabel(tr8(look.caption), form), look);
   l->adjustSize();
@@ -76,19 +74,6 @@ QLineEdit* lineEdit(QWidget* form, const ControlLook& look) {
   platform::keepShiftJis(e);
   return e;
 }
-
-// Rows as high as the dragging counts them.
-class RowHeight : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QSize s = QStyledItemDelegate::sizeHint(option, index);
-    s.setHeight(EntryListEditor::kRowHeight);
-    return s;
-  }
-};
-
-}  // namespace
 
 // ---- The list ------------------------------------------------------------------------
 

@@ -25,6 +25,30 @@ struct ControlLook {
   int left, top, width, height;
 };
 
+// The parts the program's forms are made of.
+// A dialog border with only the system menu, a client area of a fixed size (not scaled)
+// and black "ＭＳ Ｐゴシック" text 12 pixels high.
+void setUpForm(QDialog& form, const char* name, const char* caption, int width, int height);
+
+// Names the control and puts it where the look says; a width of 0 keeps its size.
+template <class Control>
+Control* place(Control* control, const ControlLook& look) {
+  control->setObjectName(QLatin1String(look.name));
+  if (look.width > 0)
+    control->setGeometry(look.left, look.top, look.width, look.height);
+  else
+    control->move(look.left, look.top);
+  return control;
+}
+
+// A button; its handler, named after it, runs under the guard.
+QPushButton* button(QWidget* form, const ControlLook& look, std::function<void()> handler);
+// A label that gives its control the focus by its accelerator and names it to screen
+// readers.
+QLabel* label(QWidget* form, const ControlLook& look, QWidget* buddy);
+// A line edit whose text is kept to Shift_JIS.
+QLineEdit* lineEdit(QWidget* form, const ControlLook& look);
+
 struct EntryFormLook {
   const char* name;     // the form's objectName
   const char* caption;  // UTF-8

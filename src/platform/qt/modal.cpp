@@ -1,13 +1,19 @@
 #include "platform/qt/modal.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QFontDialog>
+#include <QGroupBox>
 #include <QSortFilterProxyModel>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -196,6 +202,55 @@ FileDialogResult runFileDialog(const FileDialogRequest& r, QFileDialog::AcceptMo
   return result;
 }
 
+// A folder chooser in which the user may also type the name of a folder to be made.
+class FolderDialog : public QFileDialog {
+ public:
+  FolderDialog(QWidget* parent, const QString& folder)
+      : QFileDialog(parent, QString(), folder.isEmpty() ? QDir::homePath() : folder) {
+    setFileMode(QFileDialog::Directory);
+    setOption(QFileDialog::ShowDirsOnly);
+    // The desktop's own dialogs would refuse a folder that does not exist.
+    setOption(QFileDialog::DontUseNativeDialog);
+    // The dialog turns its choose button off for a name that is not there yet; typed,
+    // it is one to be made.
+    auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    if (name && buttons) {
+      connect(name, &QLineEdit::textChanged, this, [name, buttons] {
+        if (QPushButton* choose = buttons->button(QDialogButtonBox::Open))
+          if (!name->text().trimmed().isEmpty()) choose->setEnabled(true);
+      });
+    }
+  }
+
+  void accept() override {
+    const QStringList chosen = selectedFiles();
+    if (!chosen.isEmpty() && !QFileInfo::exists(chosen.front())) {
+      const QString folder = QDir::toNativeSeparators(chosen.front());
+      auto tell = [this](const char* caption, const QString& text, MessageIcon icon, bool question) {
+        MessageRequest r;
+        r.parent = this;
+        r.caption = QString::fromUtf8(caption);
+        r.text = text;
+        r.icon = icon;
+        r.buttons = question ? ButtonYes | ButtonNo : ButtonOk;
+        r.defaultButton = question ? ButtonYes : ButtonOk;
+        r.escapeButton = question ? ButtonNo : ButtonOk;
+        return modal().message(r);
+      };
+      if (tell("確認", QString::fromUtf8("フォルダ %1 はありません。作成しますか？").arg(folder),
+               MessageIcon::Question, true) != AnswerYes)
+        return;
+      if (!QDir().mkpath(chosen.front())) {
+        tell("エラー", QString::fromUtf8("フォルダ %1 を作成できません。").arg(folder),
+             MessageIcon::Error, false);
+        return;
+      }
+    }
+    QFileDialog::accept();
+  }
+};
+
 }  // namespace
 
 QStringList nameFilters(const char* filter) {
@@ -258,6 +313,32 @@ std::optional<QColor> QtModalSeam::chooseColor(const ColorDialogRequest& r) {
   return dialog.selectedColor();
 }
 
+std::optional<QFont> QtModalSeam::chooseFont(const FontDialogRequest& r) {
+  QFontDialog dialog(r.initial, r.parent);
+  dialog.setOption(QFontDialog::DontUseNativeDialog);
+  // No effects: the group of the underline and strike-out boxes goes.
+  // The sample beside it keeps the height that the two shared.
+  int height = 0;
+  for (QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
+    if (group->findChildren<QCheckBox*>().isEmpty()) continue;
+    height = std::max(height, group->sizeHint().height());
+    group->hide();
+  }
+  for (QGroupBox* group : dialog.findChildren<QGroupBox*>())
+    if (!group->isHidden()) group->setMinimumHeight(height);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  QFont font = dialog.selectedFont();
+  font.setUnderline(false);
+  font.setStrikeOut(false);
+  return font;
+}
+
+std::optional<QString> QtModalSeam::chooseFolder(const FolderDialogRequest& r) {
+  FolderDialog dialog(r.parent, r.folder);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().front();
+}
+
 int QtModalSeam::showModal(QDialog& dialog) { return dialog.exec(); }
 
 int ScriptedModalSeam::message(const MessageRequest& r) {
@@ -285,15 +366,31 @@ FileDialogResult ScriptedModalSeam::nextFile(const FileDialogRequest& r) {
 FileDialogResult ScriptedModalSeam::openFiles(const FileDialogRequest& r) { return nextFile(r); }
 FileDialogResult ScriptedModalSeam::saveFile(const FileDialogRequest& r) { return nextFile(r); }
 
-std::optional<QColor> ScriptedModalSeam::chooseColor(const ColorDialogRequest& r) {
-  colorDialogs.push_back(r);
-  if (colorAnswers.empty()) {
+namespace {
+template <class T, class Request>
+std::optional<T> nextAnswer(std::deque<std::optional<T>>& answers, std::vector<Request>& asked,
+                            const Request& r, int& unscripted) {
+  asked.push_back(r);
+  if (answers.empty()) {
     ++unscripted;
     return std::nullopt;
   }
-  std::optional<QColor> answer = colorAnswers.front();
-  colorAnswers.pop_front();
+  std::optional<T> answer = answers.front();
+  answers.pop_front();
   return answer;
+}
+}  // namespace
+
+std::optional<QColor> ScriptedModalSeam::chooseColor(const ColorDialogRequest& r) {
+  return nextAnswer(colorAnswers, colorDialogs, r, unscripted);
+}
+
+std::optional<QFont> ScriptedModalSeam::chooseFont(const FontDialogRequest& r) {
+  return nextAnswer(fontAnswers, fontDialogs, r, unscripted);
+}
+
+std::optional<QString> ScriptedModalSeam::chooseFolder(const FolderDialogRequest& r) {
+  return nextAnswer(folderAnswers, folderDialogs, r, unscripted);
 }
 
 int ScriptedModalSeam::showModal(QDialog& dialog) {

@@ -5,6 +5,7 @@
 // from a queue, so that no test ever blocks in a modal loop.
 #include <QColor>
 #include <QDialog>
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
@@ -61,6 +62,18 @@ struct ColorDialogRequest {
   QColor initial;  // the colour the dialog starts with
 };
 
+struct FontDialogRequest {
+  QWidget* parent = nullptr;
+  QFont initial;  // the font the dialog starts with
+};
+
+// The folder chooser: it starts with `folder` (none when empty), and a folder typed
+// that does not exist yet is created once the user agrees.
+struct FolderDialogRequest {
+  QWidget* parent = nullptr;
+  QString folder;
+};
+
 class ModalSeam {
  public:
   virtual ~ModalSeam() = default;
@@ -69,6 +82,11 @@ class ModalSeam {
   virtual FileDialogResult saveFile(const FileDialogRequest& request) = 0;
   // The colour chosen; nothing when the dialog was cancelled.
   virtual std::optional<QColor> chooseColor(const ColorDialogRequest& request) = 0;
+  // The font chosen (name, size, bold, italic; no effects), among the fonts installed;
+  // nothing when cancelled.
+  virtual std::optional<QFont> chooseFont(const FontDialogRequest& request) = 0;
+  // The folder chosen; nothing when cancelled.
+  virtual std::optional<QString> chooseFolder(const FolderDialogRequest& request) = 0;
   // Shows one of our own forms modally; returns its result (QDialog::Accepted, ...).
   virtual int showModal(QDialog& dialog) = 0;
 };
@@ -95,29 +113,37 @@ class QtModalSeam : public ModalSeam {
   FileDialogResult openFiles(const FileDialogRequest& request) override;
   FileDialogResult saveFile(const FileDialogRequest& request) override;
   std::optional<QColor> chooseColor(const ColorDialogRequest& request) override;
+  std::optional<QFont> chooseFont(const FontDialogRequest& request) override;
+  std::optional<QString> chooseFolder(const FolderDialogRequest& request) override;
   int showModal(QDialog& dialog) override;
 };
 
 // Answers from queues and records every request. With an empty queue a message box
-// gets its Escape answer, a file or colour dialog is cancelled and a form is rejected; each such
-// unscripted call is counted in `unscripted`.
+// gets its Escape answer, a file, colour, font or folder dialog is cancelled and a form is
+// rejected; each such unscripted call is counted in `unscripted`.
 class ScriptedModalSeam : public ModalSeam {
  public:
   std::deque<int> messageAnswers;
   std::deque<FileDialogResult> fileAnswers;
   std::deque<std::function<int(QDialog&)>> formAnswers;
   std::deque<std::optional<QColor>> colorAnswers;
+  std::deque<std::optional<QFont>> fontAnswers;
+  std::deque<std::optional<QString>> folderAnswers;
 
   std::vector<MessageRequest> messages;
   std::vector<FileDialogRequest> fileDialogs;
   std::vector<QString> forms;  // objectName of each form shown
   std::vector<ColorDialogRequest> colorDialogs;
+  std::vector<FontDialogRequest> fontDialogs;
+  std::vector<FolderDialogRequest> folderDialogs;
   int unscripted = 0;
 
   int message(const MessageRequest& request) override;
   FileDialogResult openFiles(const FileDialogRequest& request) override;
   FileDialogResult saveFile(const FileDialogRequest& request) override;
   std::optional<QColor> chooseColor(const ColorDialogRequest& request) override;
+  std::optional<QFont> chooseFont(const FontDialogRequest& request) override;
+  std::optional<QString> chooseFolder(const FolderDialogRequest& request) override;
   int showModal(QDialog& dialog) override;
 
  private:
