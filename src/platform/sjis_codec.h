@@ -61,6 +61,8 @@ std::string utf16ToSjis(std::u16string_view text, bool* lossless = nullptr,
 std::string utf8ToSjis(std::string_view utf8, bool* lossless = nullptr,
                        std::string_view substitute = "?");
 std::string sjisToUtf8(std::string_view sjis);
+// The UTF-8 of one unit of the repertoire (a BMP character, not a surrogate).
+void appendUtf8(std::string& out, char16_t unit);
 
 // The Shift_JIS form of a UTF-8 literal of the program's own (captions, messages),
 // converted once and cached for the program's life.

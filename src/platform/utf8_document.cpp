@@ -8,6 +8,12 @@
 namespace platform {
 namespace {
 
+std::string byteText(unsigned char c) {
+  char buffer[4];
+  std::snprintf(buffer, sizeof buffer, "%02X", c);
+  return buffer;
+}
+
 std::string codePointText(char32_t cp) {
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(cp));
@@ -20,19 +26,6 @@ char32_t decodeUtf8(std::string_view s, std::size_t i, std::size_t length) {
   char32_t cp = byte(0) & (0x7F >> length);
   for (std::size_t k = 1; k < length; ++k) cp = (cp << 6) | (byte(k) & 0x3F);
   return cp;
-}
-
-void appendUtf8(std::string& out, char32_t u) {
-  if (u < 0x80) {
-    out.push_back(static_cast<char>(u));
-  } else if (u < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (u >> 6)));
-    out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (u >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-  }
 }
 
 void appendCode(std::string& out, std::uint16_t code) {
@@ -84,11 +77,7 @@ std::string Utf8FileToSjis(std::string_view bytes, Utf8Form& form) {
       continue;
     }
     std::size_t length = text::Utf8SequenceLength(bytes, i);
-    if (length == 0) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "%02X", c);
-      throw refuse(sj("バイト ") + hex + sj(" は UTF-8 の文字ではありません。"));
-    }
+    if (length == 0) throw refuse(sj("バイト ") + byteText(c) + sj(" は UTF-8 の文字ではありません。"));
     char32_t cp = decodeUtf8(bytes, i, length);
     std::uint16_t code = cp <= 0xFFFF ? sjisCodeOf(static_cast<char16_t>(cp)) : 0;
     if (code == 0)
@@ -131,12 +120,9 @@ std::string SjisToUtf8Text(std::string_view sjis, const Utf8Form& form) {
       continue;
     }
     SjisChar ch = decodeSjisChar(sjis, i);
-    if (!ch.valid) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "%02X", c);
-      throw Utf8NotEditable(line, std::to_string(line) + sj(" 行目のバイト ") + hex +
+    if (!ch.valid)
+      throw Utf8NotEditable(line, std::to_string(line) + sj(" 行目のバイト ") + byteText(c) +
                                       sj(" は文字ではないため、UTF-8 で保存できません。"));
-    }
     char16_t unit = ch.unit;
     if (ch.bytes == 2) {
       int k = jisFormIndex(static_cast<std::uint16_t>(c << 8 | static_cast<unsigned char>(sjis[i + 1])));
