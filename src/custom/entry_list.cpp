@@ -4,6 +4,7 @@
 
 #include "platform/paths.h"
 #include "platform/virtual_keys.h"
+#include "support/row_drag.h"
 #include "support/start_program.h"
 
 namespace custom {
@@ -39,15 +40,9 @@ void EntryListEditor::startDrag() { dragFrom_ = selected_; }
 
 bool EntryListEditor::dragOver(int y) {
   if (dragFrom_ < 0) return false;
-  int b = selected_;
-  if (y < b * kRowHeight) {
-    if (b != 0) --b;
-  } else if (y > (b + 1) * kRowHeight) {
-    ++b;
-  }
-  select(b);  // one past the last row selects nothing
+  select(support::DragSelectionStep(selected_, y, kRowHeight));  // past the last row: none
   // With nothing selected a drop would have no row to go to.
-  return selected_ >= 0 && selected_ != dragFrom_ && y < count() * kRowHeight;
+  return selected_ >= 0 && selected_ != dragFrom_ && support::WithinRows(y, count(), kRowHeight);
 }
 
 void EntryListEditor::dragDrop() {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/row_drag.h"
+
 namespace custom {
 
 // The file name part of a path without its extension: "/tools/ftp.exe" gives "ftp",
@@ -33,7 +35,7 @@ class EntryListEditor {
  public:
   // Rows are taken as this many pixels high when rows are dragged; the list draws its
   // rows at this height too.
-  static constexpr int kRowHeight = 13;
+  static constexpr int kRowHeight = support::kListRowHeight;
 
   // `capacity`: the most entries the settings store keeps; adding stops there, since an
   // entry beyond it would be lost without a word once the lists are stored.

@@ -1,146 +1,22 @@
 #include "custom/qt/entry_forms.h"
 
-#include <QApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStyledItemDelegate>
 
 #include <limits>
 
 #include "platform/qt/error_report.h"
 #include "platform/qt/help.h"
 #include "platform/qt/modal.h"
-#include "platform/qt/sjis_line_edit.h"
 #include "platform/qt/sjis_qt.h"
 #include "platform/sjis_codec.h"
-#include "platform/virtual_keys.h"
 #include "support/qt/message_box.h"
 
 namespace custom {
-namespace {
 
 using platform::tr8;
-
-// Rows as high as the dragging counts them.
-class RowHeight : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QSize s = QStyledItemDelegate::sizeHint(option, index);
-    s.setHeight(EntryListEditor::kRowHeight);
-    return s;
-  }
-};
-
-}  // namespace
-
-void setUpForm(QDialog& form, const char* name, const char* caption, int width, int height) {
-  form.setObjectName(QLatin1String(name));
-  form.setWindowTitle(tr8(caption));
-  form.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                      Qt::MSWindowsFixedSizeDialogHint);
-  form.setFixedSize(width, height);
-  QFont font(tr8("ＭＳ Ｐゴシック"));
-  font.setPixelSize(12);
-  form.setFont(font);
-  QPalette pal = form.palette();
-  pal.setColor(QPalette::WindowText, Qt::black);
-  pal.setColor(QPalette::ButtonText, Qt::black);
-  form.setPalette(pal);
-}
-
-QPushButton* button(QWidget* form, const ControlLook& look, std::function<void()> handler) {
-  auto* b = place(new QPushButton(tr8(look.caption), form), look);
-  b->setProperty("OnClick", QByteArray(look.name) + "Click");
-  QObject::connect(b, &QPushButton::clicked, form,
-                   platform::guard([handler = std::move(handler)](bool) { handler(); }));
-  return b;
-}
-
-QLabel* label(QWidget* form, const ControlLook& look, QWidget* buddy) {
-  auto* l = place(new QLabel(tr8(look.caption), form), look);
-  l->adjustSize();
-  l->setBuddy(buddy);
-  buddy->setAccessibleName(l->text().remove(QLatin1Char('&')));
-  return l;
-}
-
-QLineEdit* lineEdit(QWidget* form, const ControlLook& look) {
-  auto* e = place(new QLineEdit(form), look);
-  platform::keepShiftJis(e);
-  return e;
-}
-
-// ---- The list ------------------------------------------------------------------------
-
-EntryListBox::EntryListBox(QWidget* parent) : QListWidget(parent) {
-  setSelectionMode(QAbstractItemView::SingleSelection);
-  setUniformItemSizes(true);
-  setItemDelegate(new RowHeight(this));
-  setDragEnabled(false);  // the rows are dragged by our own handlers
-  setEditTriggers(QAbstractItemView::NoEditTriggers);
-}
-
-void EntryListBox::mousePressEvent(QMouseEvent* e) {
-  QListWidget::mousePressEvent(e);
-  if (e->button() != Qt::LeftButton) return;
-  armed_ = true;
-  pressed_ = e->position().toPoint();
-}
-
-void EntryListBox::mouseMoveEvent(QMouseEvent* e) {
-  // Moving with the button down drags the row; it never moves the selection itself.
-  if (!armed_) {
-    if (!(e->buttons() & Qt::LeftButton)) QListWidget::mouseMoveEvent(e);
-    return;
-  }
-  QPoint at = e->position().toPoint();
-  if (!dragging_) {
-    if ((at - pressed_).manhattanLength() < QApplication::startDragDistance()) return;
-    dragging_ = true;
-    if (OnStartDrag) OnStartDrag();
-  }
-  // Outside the list the pointer is over another control, which takes no rows.
-  accepted_ = viewport()->rect().contains(at) && OnDragOver && OnDragOver(at.y());
-  viewport()->setCursor(accepted_ ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
-}
-
-void EntryListBox::mouseReleaseEvent(QMouseEvent* e) {
-  if (e->button() != Qt::LeftButton || !armed_) {
-    QListWidget::mouseReleaseEvent(e);
-    return;
-  }
-  bool drop = dragging_ && accepted_;
-  bool dragged = dragging_;
-  endDrag();
-  if (!dragged) QListWidget::mouseReleaseEvent(e);
-  if (drop && OnDragDrop) OnDragDrop();
-}
-
-void EntryListBox::mouseDoubleClickEvent(QMouseEvent* e) {
-  QListWidget::mouseDoubleClickEvent(e);
-  endDrag();  // the double click opens a dialog; no drag goes on under it
-  if (OnDblClick) OnDblClick();
-}
-
-void EntryListBox::keyPressEvent(QKeyEvent* e) {
-  if (dragging_ && e->key() == Qt::Key_Escape) {
-    endDrag();
-    return;
-  }
-  int key = platform::virtualKeyFromQtKey(e->key(), e->modifiers() & Qt::KeypadModifier);
-  if (OnKeyDown && OnKeyDown(key)) return;
-  QListWidget::keyPressEvent(e);
-}
-
-void EntryListBox::endDrag() {
-  if (dragging_) viewport()->unsetCursor();
-  armed_ = dragging_ = accepted_ = false;
-}
 
 // ---- The entry dialog ----------------------------------------------------------------
 
@@ -148,9 +24,9 @@ EntryForm::EntryForm(const EntryFormLook& look, QWidget* mainWindow)
     : QDialog(mainWindow), look_(look), mainWindow_(mainWindow) {
   setUpForm(*this, look.name, look.caption, look.width, look.height);
   titleEdit = lineEdit(this, look.titleEdit);
-  titleLabel = label(this, look.titleLabel, titleEdit);
+  titleLabel = support::label(this, look.titleLabel, titleEdit);
   pathEdit = lineEdit(this, look.pathEdit);
-  pathLabel = label(this, look.pathLabel, pathEdit);
+  pathLabel = support::label(this, look.pathLabel, pathEdit);
   browseButton = button(this, look.browse, [this] { RefbtmClick(); });
   okButton = button(this, look.ok, [this] { OkbtmClick(); });
   cancelButton = button(this, look.cancel, [this] { CancelbtmClick(); });
@@ -210,7 +86,7 @@ EntryListForm::EntryListForm(const ListFormLook& look, EntryForm& entry, QWidget
     : QDialog(mainWindow), look_(look), entry_(entry) {
   setUpForm(*this, look.name, look.caption, look.width, look.height);
   list = place(new EntryListBox(this), look.list);
-  label = custom::label(this, look.label, list);
+  label = support::label(this, look.label, list);
   for (const char* event : {"Click", "DblClick", "KeyDown", "StartDrag", "DragOver", "DragDrop"})
     list->setProperty((QByteArray("On") + event).constData(), QByteArray(look.list.name) + event);
   okButton = button(this, look.ok, [this] { OkbtmClick(); });
@@ -231,12 +107,14 @@ EntryListForm::EntryListForm(const ListFormLook& look, EntryForm& entry, QWidget
     return used;
   };
   list->OnStartDrag = [this] { platform::guarded([this] { ListStartDrag(); }); };
-  list->OnDragOver = [this](int y) {
+  list->OnDragOver = [this](support::DragListBox*, int y) {
     bool accepted = false;
     platform::guarded([&] { accepted = ListDragOver(y); });
     return accepted;
   };
-  list->OnDragDrop = [this] { platform::guarded([this] { ListDragDrop(); }); };
+  list->OnDragDrop = [this](support::DragListBox*) {
+    platform::guarded([this] { ListDragDrop(); });
+  };
   // The selection the handlers make is no click: they change it with the signals held.
   connect(list, &QListWidget::itemSelectionChanged, this, platform::guard([this] {
     QList<QListWidgetItem*> chosen = list->selectedItems();

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "custom/entry_list.h"
+#include "support/qt/form_parts.h"
 
 class QLabel;
 class QLineEdit;
@@ -18,36 +19,14 @@ class QPushButton;
 
 namespace custom {
 
-// A control's name, caption and place; its handler is its name and the event.
-struct ControlLook {
-  const char* name;
-  const char* caption;  // UTF-8; nullptr for none
-  int left, top, width, height;
-};
+using support::ControlLook;
 
-// The parts the program's forms are made of.
-// A dialog border with only the system menu, a client area of a fixed size (not scaled)
-// and black "ＭＳ Ｐゴシック" text 12 pixels high.
-void setUpForm(QDialog& form, const char* name, const char* caption, int width, int height);
-
-// Names the control and puts it where the look says; a width of 0 keeps its size.
-template <class Control>
-Control* place(Control* control, const ControlLook& look) {
-  control->setObjectName(QLatin1String(look.name));
-  if (look.width > 0)
-    control->setGeometry(look.left, look.top, look.width, look.height);
-  else
-    control->move(look.left, look.top);
-  return control;
-}
-
-// A button; its handler, named after it, runs under the guard.
-QPushButton* button(QWidget* form, const ControlLook& look, std::function<void()> handler);
-// A label that gives its control the focus by its accelerator and names it to screen
-// readers.
-QLabel* label(QWidget* form, const ControlLook& look, QWidget* buddy);
-// A line edit whose text is kept to Shift_JIS.
-QLineEdit* lineEdit(QWidget* form, const ControlLook& look);
+// The parts the program's forms are made of (support/qt/form_parts.h).
+using support::button;
+using support::label;
+using support::lineEdit;
+using support::place;
+using support::setUpForm;
 
 struct EntryFormLook {
   const char* name;     // the form's objectName
@@ -72,31 +51,7 @@ struct ListFormLook {
   bool focusListOnShow;  // one of the two forms gives its list the focus on showing
 };
 
-// The list: rows 13 pixels high; a press and a move start dragging a row, which the
-// form's handlers follow as the pointer moves.
-class EntryListBox : public QListWidget {
-  Q_OBJECT
- public:
-  explicit EntryListBox(QWidget* parent);
-
-  // The list's click is the user's change of the selection (by the mouse or the arrow
-  // keys), which the form sees as the list's signal.
-  std::function<void()> OnDblClick, OnStartDrag, OnDragDrop;
-  std::function<bool(int key)> OnKeyDown;  // a virtual key; true when it was used
-  std::function<bool(int y)> OnDragOver;   // true when a drop there is accepted
-
- protected:
-  void mousePressEvent(QMouseEvent* e) override;
-  void mouseMoveEvent(QMouseEvent* e) override;
-  void mouseReleaseEvent(QMouseEvent* e) override;
-  void mouseDoubleClickEvent(QMouseEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
-
- private:
-  void endDrag();
-  QPoint pressed_;
-  bool armed_ = false, dragging_ = false, accepted_ = false;
-};
+using EntryListBox = support::DragListBox;
 
 class EntryForm : public QDialog {
   Q_OBJECT
