@@ -4,10 +4,6 @@
 
 namespace app {
 
-// ---- The tag set editor -------------------------------------------------------------
-
-void THTMLMainForm::K1Click(QObject*) {}
-
 // ---- Editing commands and the text transformations ----------------------------------
 
 void THTMLMainForm::CutbtmClick(QObject*) {}

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
 #include "platform/qt/error_report.h"
@@ -86,6 +87,20 @@ DragListBox::DragListBox(QWidget* parent) : QListWidget(parent) {
   setItemDelegate(new RowHeight(this));
   setDragEnabled(false);  // the rows are dragged by our own handlers
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void DragListBox::showRows(const std::vector<std::string>& rows, int selected) {
+  QSignalBlocker quiet(this);
+  QSignalBlocker quietSelection(selectionModel());
+  clear();
+  for (const std::string& row : rows) addItem(platform::toQString(row));
+  if (selected >= 0 && selected < count()) {
+    setCurrentRow(selected, QItemSelectionModel::ClearAndSelect);
+    scrollToItem(item(selected));
+  } else {
+    clearSelection();
+  }
+  viewport()->update();
 }
 
 void DragListBox::mousePressEvent(QMouseEvent* e) {

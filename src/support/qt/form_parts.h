@@ -5,6 +5,7 @@
 #include <QListWidget>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 class QDialog;
@@ -59,6 +60,10 @@ class DragListBox : public QListWidget {
   // `source` is dragged: true when a drop there is accepted.
   std::function<bool(DragListBox* source, int y)> OnDragOver;
   std::function<void(DragListBox* source)> OnDragDrop;
+
+  // Shows these rows (Shift_JIS) with `selected` selected (-1: none), without telling the
+  // form: a selection the program makes is no click.
+  void showRows(const std::vector<std::string>& rows, int selected);
 
   // The lists a row of this one can be dropped on: this list alone at first.
   void setDropTargets(std::vector<DragListBox*> targets) { targets_ = std::move(targets); }
