@@ -29,9 +29,12 @@ void setUpForm(QDialog& form, const char* name, const char* caption, int width, 
   QFont font(tr8("ＭＳ Ｐゴシック"));
   font.setPixelSize(12);
   form.setFont(font);
+  // Black text, but a disabled control still looks disabled.
   QPalette pal = form.palette();
-  pal.setColor(QPalette::WindowText, Qt::black);
-  pal.setColor(QPalette::ButtonText, Qt::black);
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    pal.setColor(group, QPalette::WindowText, Qt::black);
+    pal.setColor(group, QPalette::ButtonText, Qt::black);
+  }
   form.setPalette(pal);
 }
 
