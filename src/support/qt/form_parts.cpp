@@ -95,8 +95,13 @@ DragListBox::DragListBox(QWidget* parent) : QListWidget(parent) {
 void DragListBox::showRows(const std::vector<std::string>& rows, int selected) {
   QSignalBlocker quiet(this);
   QSignalBlocker quietSelection(selectionModel());
-  clear();
-  for (const std::string& row : rows) addItem(platform::toQString(row));
+  // Rows that stay keep their items, so that a screen reader is not told of new ones.
+  bool same = count() == static_cast<int>(rows.size());
+  for (int i = 0; same && i < count(); ++i) same = item(i)->text() == platform::toQString(rows[i]);
+  if (!same) {
+    clear();
+    for (const std::string& row : rows) addItem(platform::toQString(row));
+  }
   if (selected >= 0 && selected < count()) {
     setCurrentRow(selected, QItemSelectionModel::ClearAndSelect);
     scrollToItem(item(selected));
