@@ -121,29 +121,27 @@ class TagEditor : public ::testing::Test {
     form->show();
   }
 
-  // Works the editor as `script` says, opened from the Tag menu. The dialogs that it
-  // opens take the answers queued after it.
-  void runEditor(std::function<void(TTagEditForm&)> script) {
-    modal->formAnswers.push_front([this, script](QDialog& d) {
-      auto& f = static_cast<TTagEditForm&>(d);
-      shownAt.emplace(f.objectName(), f.frameGeometry());
-      f.show();
-      script(f);
-      f.hide();
-      return f.result();
-    });
-    form->TagEditMItem->trigger();
-  }
+  // The answer that shows a dialog and works it as `script` says.
   template <class Form>
-  void next(std::function<void(Form&)> script) {
-    modal->formAnswers.push_back([this, script](QDialog& d) {
+  std::function<int(QDialog&)> worked(std::function<void(Form&)> script) {
+    return [this, script](QDialog& d) {
       auto& f = static_cast<Form&>(d);
       shownAt.emplace(f.objectName(), f.frameGeometry());
       f.show();
       script(f);
       f.hide();
       return f.result();
-    });
+    };
+  }
+  // Works the editor, opened from the Tag menu; the dialogs that it opens take the
+  // answers queued after it.
+  void runEditor(std::function<void(TTagEditForm&)> script) {
+    modal->formAnswers.push_front(worked(script));
+    form->TagEditMItem->trigger();
+  }
+  template <class Form>
+  void next(std::function<void(Form&)> script) {
+    modal->formAnswers.push_back(worked(script));
   }
   void nextFile(const std::string& sjisPath) {
     modal->fileAnswers.push_back({true, {QString::fromStdString(platform::toOsPath(sjisPath))}, 1});
@@ -475,6 +473,43 @@ TEST_F(TagEditor, ScreenReadersReadTheListsAndFieldsByTheirLabels) {
     f.TagFixbtm->click();
     f.AllTagCanbtm->click();
   });
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<QUrl> helpOpened;
+bool recordHelp(const QUrl& url) {
+  helpOpened.push_back(url);
+  return true;
+}
+
+TEST_F(TagEditor, EachDialogsHelpOpensItsOwnTopic) {
+  fs::create_directories(platform::toOsPath(home() + "help"));
+  qmtest::put(home() + "help/index.html", "x");
+  create();
+  helpOpened.clear();
+  platform::UrlOpener previous = platform::setUrlOpener(recordHelp);
+  next<TTagEditForm2>([&](TTagEditForm2& t) {
+    t.Helpbtm->click();
+    next<TTagEditForm3>([](TTagEditForm3& a) {
+      a.Helpbtm->click();
+      a.TagColCanbtm->click();
+    });
+    t.TagColAddbtm->click();
+    t.TagCanbtm->click();
+  });
+  runEditor([](TTagEditForm& f) {
+    f.Helpbtm->click();
+    qmtest::clickRow(f.AllTagList, 0);
+    f.TagAddbtm->click();
+    f.AllTagCanbtm->click();
+  });
+  platform::setUrlOpener(previous);
+  std::vector<std::string> topics;
+  for (const QUrl& url : helpOpened) topics.push_back(url.fragment().toStdString());
+  EXPECT_EQ(topics, (Names{"topic-80", "topic-81", "topic-82"}));
 }
 
 }  // namespace
