@@ -13,6 +13,7 @@
 #include "platform/qt/error_report.h"
 #include "platform/qt/help.h"
 #include "platform/qt/modal.h"
+#include "platform/qt/sjis_line_edit.h"
 #include "platform/qt/sjis_qt.h"
 #include "platform/sjis_codec.h"
 #include "support/qt/form_parts.h"
@@ -59,6 +60,7 @@ QPlainTextEdit* linesEdit(QWidget* parent, const support::ControlLook& look) {
   e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   e->setTabChangesFocus(true);
+  platform::keepShiftJis(e);
   return e;
 }
 

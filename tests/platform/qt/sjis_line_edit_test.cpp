@@ -6,6 +6,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include "platform/qt/sjis_qt.h"
 #include "platform/sjis_codec.h"
@@ -30,4 +31,14 @@ TEST(SjisLineEdit, ACharacterWithoutAShiftJisFormBecomesTheGetaMark) {
   QApplication::sendEvent(&edit, &composed);
   EXPECT_EQ(platform::fromQString(edit.text()), platform::sj("a〓〓x漢"));
   EXPECT_EQ(edit.cursorPosition(), 4);
+}
+
+TEST(SjisLineEdit, AnEditorOfSeveralLinesKeepsItsLinesAndMarksWhatHasNoForm) {
+  QPlainTextEdit edit;
+  platform::keepShiftJis(&edit);
+  edit.insertPlainText(QString::fromUtf8("a\n漢"));
+  edit.moveCursor(QTextCursor::Start);
+  edit.insertPlainText(QString::fromUtf8("😀b\n한"));  // as a paste puts it in
+  EXPECT_EQ(platform::fromQString(edit.toPlainText()), platform::sj("〓b\n〓a\n漢"));
+  EXPECT_EQ(edit.textCursor().position(), 4) << "after what was put in";
 }
