@@ -109,7 +109,7 @@ std::string writeFormName(const WriteForm& form) {
 
 void writeDocumentFile(const std::string& path, std::string_view editorText, WriteForm form) {
   text::TLightStrings lines;
-  lines.SetText(editorText);
+  lines.SetLines(editorText);  // a NUL the editor shows is written too
   if (form.code == text::kcUTF8) {
     platform::Utf8Form utf8 = form.utf8;
     utf8.lfOnly = form.lfOnly;

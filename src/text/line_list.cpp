@@ -276,21 +276,32 @@ ByteBuffer TLightStrings::TakeText(std::size_t zeroPadding) {
   return text;
 }
 
-void TLightStrings::SetText(std::string_view text) {
+namespace {
+ByteBuffer copyOf(std::string_view text) {
   ByteBuffer copy(text.size() + 2);
   if (!text.empty()) std::memcpy(copy.data(), text.data(), text.size());
   copy.setSize(text.size());
-  SetTextBuffer(std::move(copy));
+  return copy;
 }
+}  // namespace
 
-void TLightStrings::SetTextBuffer(ByteBuffer&& text) {
+void TLightStrings::SetText(std::string_view text) { splitText(copyOf(text), true); }
+
+void TLightStrings::SetLines(std::string_view text) { splitText(copyOf(text), false); }
+
+// The conversions' output is data to its last byte: a NUL in it is kept, and the padding
+// their scans read never reaches it.
+void TLightStrings::SetTextBuffer(ByteBuffer&& text) { splitText(std::move(text), false); }
+
+void TLightStrings::splitText(ByteBuffer&& text, bool nulEndsText) {
   Clear();
   const std::size_t n = text.size();
   if (n / kBytesPerLineEstimate > static_cast<std::size_t>(kMaxListSize)) Error();
   SetCapacity(static_cast<int>(n / kBytesPerLineEstimate));
   // Lines that already end in CR LF stay where they are: the text becomes the arena.
-  // From the first other line end (lone CR or LF, NUL, the end of the text) on, the
-  // lines are copied behind the ones kept, each given its CR LF.
+  // From the first other line end (lone CR or LF, a NUL that ends the text, the end of
+  // the text) on, the lines are copied behind the ones kept, each given its CR LF.
+  const char stop = nulEndsText ? '\0' : '\r';
   char* s = text.data();
   std::size_t r = 0;
   std::size_t e;
@@ -301,15 +312,15 @@ void TLightStrings::SetTextBuffer(ByteBuffer&& text) {
     SetCapacity(count_);
   };
   for (;;) {
-    e = findAnyOf3(s, r, n, '\r', '\n', '\0');
+    e = findAnyOf3(s, r, n, '\r', '\n', stop);
     if (e + 1 < n && s[e] == '\r' && s[e + 1] == '\n') {
       addEnd(e + 2);
       r = e + 2;
-      if (r < n && s[r] != '\0') continue;
+      if (r < n && !(nulEndsText && s[r] == '\0')) continue;
       adopt(r);
       return;
     }
-    if (e >= n || s[e] == '\0') {
+    if (e >= n || (nulEndsText && s[e] == '\0')) {
       // The last line: its CR LF takes the place of the end (or of the NUL and after).
       text.reserve(e + 2);
       s = text.data();
@@ -332,8 +343,8 @@ void TLightStrings::SetTextBuffer(ByteBuffer&& text) {
     r = e;
     if (r < n && s[r] == '\r') ++r;
     if (r < n && s[r] == '\n') ++r;
-    if (r >= n || s[r] == '\0') break;
-    e = findAnyOf3(s, r, n, '\r', '\n', '\0');
+    if (r >= n || (nulEndsText && s[r] == '\0')) break;
+    e = findAnyOf3(s, r, n, '\r', '\n', stop);
   }
   text.clear();
   out.shrinkToFit(kArenaSlack);
@@ -348,7 +359,7 @@ void TLightStrings::LoadFromStream(MemoryStream& stream) {
   std::size_t remaining = stream.Size() > stream.Position() ? stream.Size() - stream.Position() : 0;
   ByteBuffer text(remaining + 2);
   text.setSize(stream.Read(text.data(), remaining));
-  SetTextBuffer(std::move(text));
+  splitText(std::move(text), true);
 }
 
 void TLightStrings::SaveToStream(MemoryStream& stream) const { stream.Write(GetText()); }

@@ -128,9 +128,14 @@ class TLightStrings {
   void LoadFromPieces(std::size_t sizeHint,
                       const std::function<std::size_t(char*, std::size_t)>& read);
 
+  // SetText for a text that holds data to the last byte, such as an editor's text on its
+  // way to a file: lines end at CR LF, CR or LF as in SetText, but a NUL is a byte of its
+  // line, not the end of the text.
+  void SetLines(std::string_view text);
+
   // The fast path of the whole-list conversions. PaddedText is GetText without a copy,
   // followed in memory by `zeroPadding` zero bytes; it stays valid until the list
-  // changes. SetTextBuffer is SetText of a buffer whose bytes become the lines' storage.
+  // changes. SetTextBuffer is SetLines of a buffer whose bytes become the lines' storage.
   std::string_view PaddedText(std::size_t zeroPadding);
   // Hands over the storage of PaddedText and leaves the list empty.
   ByteBuffer TakeText(std::size_t zeroPadding);
@@ -143,6 +148,8 @@ class TLightStrings {
   std::size_t arenaUsed() const { return count_ == 0 ? 0 : ends_[count_ - 1]; }
   void addEnd(std::size_t end);
   void appendLineEnd();
+  // Splits the text into lines; with nulEndsText, a NUL ends the text as in SetText.
+  void splitText(ByteBuffer&& text, bool nulEndsText);
 
   // Slot i holds the end offset of line i in the arena, after its CR LF. FCapacity is the number of
   // slots the list owns by its own rules; the allocation behind it may be larger, so

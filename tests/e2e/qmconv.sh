@@ -70,6 +70,25 @@ check "a UTF-8 file with an emoji is refused with 1" [ "$rc" -eq 1 -a ! -e emoji
 check "naming the character and its line" grep -q "emoji.txt: 2 .*U+1F600" err.txt
 rm -f emoji.txt
 
+# NUL bytes are data: a, NUL, b on the first line, and NULs around the kanji.
+printf 'a\000b\r\nline2\r\n' > nul.txt
+"$qmconv" convert --to sjis nul.txt nul.sjis
+check "a file with NULs converted to itself is the same file" same nul.sjis nul.txt
+printf '\000\202\240\000x\r\n\000\r\n' > nulkanji.sjis
+"$qmconv" convert --to euc nulkanji.sjis nul.euc
+printf '\000\244\242\000x\n\000\n' > nul.want
+check "NULs survive the conversion to EUC" same nul.euc nul.want
+"$qmconv" convert --to jis nul.euc nul.jis
+printf '\000\033$B$"\033(B\000x\n\000\n' > nul.want
+check "and to JIS" same nul.jis nul.want
+"$qmconv" convert --to sjis nul.jis nulback.sjis
+check "and back to Shift_JIS" same nulback.sjis nulkanji.sjis
+"$qmconv" convert --to utf8 nulkanji.sjis nul.utf8
+printf '\000\343\201\202\000x\n\000\n' > nul.want
+check "and to UTF-8" same nul.utf8 nul.want
+"$qmconv" convert --to sjis nul.utf8 nulback.sjis
+check "and from it" same nulback.sjis nulkanji.sjis
+
 # Failures: clear message, the right status, no OUT and no leftovers.
 printf 'keep me\n' > keep.txt
 "$qmconv" convert --to euc missing.txt keep.txt 2> err.txt; rc=$?

@@ -168,10 +168,11 @@ std::string jisToSjisByRule(const std::string& t) {
   return out;
 }
 
-// The list a converted text gives: split again, or nothing when it is empty.
+// The list a converted text gives: split again with every byte kept, or nothing when it
+// is empty.
 Lines relisted(const std::string& text) {
   TLightStrings list;
-  if (!text.empty()) list.SetText(text);
+  if (!text.empty()) list.SetLines(text);
   return linesOf(list);
 }
 
@@ -267,10 +268,31 @@ TEST(KanjiCode, MalformedBytesPairUpWithWhateverFollows) {
   ASSERT_EQ(euc.size(), 2u);
   EXPECT_EQ(euc[0], "\xa4\x8f");
   EXPECT_EQ(euc[1], "b");
-  // A pair whose arithmetic gives a NUL ends the text there, as SetText does.
-  EXPECT_EQ(converted({"x\x1b$B\x21\x82\x1b(B", "lost"}, kcJIS, kcShiftJIS), Lines{"x\x81"});
+  // A pair whose arithmetic gives a NUL keeps it, and the text goes on after it.
+  EXPECT_EQ(converted({"x\x1b$B\x21\x82\x1b(B", "kept"}, kcJIS, kcShiftJIS),
+            (Lines{"x\x81\0"s, "kept"}));
   // Shift_JIS F040, outside JIS X 0208, goes through the arithmetic unchecked.
   EXPECT_EQ(SjisToJis(0xF040), 0x7F21);
+}
+
+TEST(KanjiCode, NulBytesGoThroughEveryConversionAndBack) {
+  // The same text in each code: あ NUL b / NUL / c NUL, and NULs around a JIS run.
+  const Lines sjis = {kSjisAI.substr(0, 2) + "\0b"s, "\0"s, "c\0"s};
+  const Lines jis = {"\x1b$B\x24\x22\x1b(B\0b"s, "\0"s, "c\0"s};
+  const Lines euc = {"\xa4\xa2\0b"s, "\0"s, "c\0"s};
+  const struct {
+    const Lines& lines;
+    KanjiCode code;
+  } forms[] = {{sjis, kcShiftJIS}, {jis, kcJIS}, {euc, kcEUC}};
+  for (const auto& from : forms)
+    for (const auto& to : forms)
+      EXPECT_EQ(converted(from.lines, from.code, to.code), to.lines)
+          << KanjiCodeName(from.code) << " to " << KanjiCodeName(to.code);
+  for (const auto& form : forms) {
+    TLightStrings list = listOf(form.lines);
+    EXPECT_EQ(DetectKanjiCode(list), form.code);
+    EXPECT_EQ(linesOf(list), sjis) << KanjiCodeName(form.code);
+  }
 }
 
 TEST(KanjiCode, PairsThatAreNoConversionLeaveTheListUntouched) {

@@ -53,6 +53,35 @@ TEST(LineList, SetTextSplitsAtEveryKindOfLineEndAndStopsAtNul) {
   }
 }
 
+TEST(LineList, SetLinesKeepsNulsWhereSetTextAndStreamsStopAtThem) {
+  const SplitCase cases[] = {
+      {"a\0b\r\nline2\r\n"s, {"a\0b"s, "line2"}},
+      {"\0"s, {"\0"s}},
+      {"\r\n\0x"s, {"", "\0x"s}},
+      {"a\0\rb\0\n\0"s, {"a\0"s, "b\0"s, "\0"s}},
+      {"x\ry\n"s, {"x", "y"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.text));
+    TLightStrings lines;
+    lines.SetLines(c.text);
+    EXPECT_EQ(linesOf(lines), c.lines);
+    EXPECT_EQ(lines.FCapacity(), lines.FCount());
+    text::ByteBuffer buffer;
+    buffer.append(c.text.data(), c.text.size());
+    TLightStrings converted;
+    converted.SetTextBuffer(std::move(buffer));
+    EXPECT_EQ(linesOf(converted), c.lines) << "a conversion's output is split the same way";
+    // The whole-text rule stays where it belongs.
+    TLightStrings cut, streamed;
+    cut.SetText(c.text);
+    text::MemoryStream stream(c.text);
+    streamed.LoadFromStream(stream);
+    EXPECT_EQ(linesOf(streamed), linesOf(cut));
+    EXPECT_EQ(cut.GetText().find('\0'), std::string::npos);
+  }
+}
+
 TEST(LineList, GetTextEndsEveryLineWithCrLf) {
   EXPECT_EQ(TLightStrings().GetText(), "");
   EXPECT_EQ(listOf({"a"}).GetText(), "a\r\n");

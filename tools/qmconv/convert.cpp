@@ -77,21 +77,18 @@ int convertCommand(const Args& args) {
       throw std::runtime_error(in + ": " + platform::sjisToUtf8(e.what()));
     }
   }
-  // Saving: the editor splits its whole text into lines again before converting it.
-  text::TLightStrings lines;
-  lines.SetText(list.GetText());
-  list.Clear();
+  // The editor would split its text into these same lines again before saving.
   if (to == text::kcUTF8) {
     platform::Utf8Form form = read.code == text::kcUTF8 ? read.utf8 : platform::Utf8Form{false, true, 0};
     try {
-      platform::SaveToFileAsUtf8(lines, out, form);
+      platform::SaveToFileAsUtf8(list, out, form);
     } catch (const platform::Utf8NotEditable& e) {
       throw std::runtime_error(out + ": " + platform::sjisToUtf8(e.what()));
     }
     return kOk;
   }
-  text::ConvertKanjiCode(lines, text::kcShiftJIS, to);
-  platform::SaveToFile(lines, out, to == text::kcShiftJIS ? "\r\n" : "\n");
+  text::ConvertKanjiCode(list, text::kcShiftJIS, to);
+  platform::SaveToFile(list, out, to == text::kcShiftJIS ? "\r\n" : "\n");
   return kOk;
 }
 

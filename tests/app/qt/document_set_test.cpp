@@ -582,3 +582,37 @@ TEST_F(Documents, AUtf8PageIsEditedAndSavedAsUtf8AndTheTabSaysSo) {
   EXPECT_NE(lastMessage().find("U+1F600"), std::string::npos) << lastMessage();
   EXPECT_EQ(page->text(), "<p>\x82\xa0</p>\r\n\x8a\xbf\x8e\x9a");
 }
+
+TEST_F(Documents, FilesWithNulBytesOrALoneLeadByteAtTheEndAreSavedWhole) {
+  using namespace std::string_literals;
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string text;   // what the editor holds
+    std::string saved;  // the file after Save
+  };
+  const Case cases[] = {
+      {"Shift_JIS", "\x93\xfa\0b\r\nline2\r\n"s, "\x93\xfa\0b\r\nline2\r\n"s,
+       "\x93\xfa\0b\r\nline2\r\n"s},
+      {"EUC", "\xc6\xfc\0b\nc\0\n"s, "\x93\xfa\0b\r\nc\0\r\n"s, "\xc6\xfc\0b\nc\0\n"s},
+      {"JIS", "\x1b$BF|\x1b(B\0b\n"s, "\x93\xfa\0b\r\n"s, "\x1b$BF|\x1b(B\0b\n"s},
+      {"NUL first", "\0\x93\xfa\r\n"s, "\0\x93\xfa\r\n"s, "\0\x93\xfa\r\n"s},
+      {"lone lead byte last", "\x93\xfa\r\nend\x82"s, "\x93\xfa\r\nend\x82\r\n"s,
+       "\x93\xfa\r\nend\x82\r\n"s},
+      {"lone lead byte alone", "end\x82"s, "end\x82\r\n"s, "end\x82\r\n"s},
+      {"lone lead byte before NUL", "\x93\xfa\x82\0x"s, "\x93\xfa\x82\0x\r\n"s,
+       "\x93\xfa\x82\0x\r\n"s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put(site() + "nul.html", c.file);
+    THtmlREdit* e = open(site() + "nul.html");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->text(), c.text);
+    e->setModified(true);
+    form->Save1->trigger();
+    EXPECT_EQ(bytesOf(site() + "nul.html"), c.saved);
+    EXPECT_TRUE(modal->messages.empty()) << lastMessage();
+    form->Close1->trigger();
+  }
+}
