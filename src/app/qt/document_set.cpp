@@ -370,6 +370,7 @@ void DocumentSet::followActivePage() {
   program_.ExitRewrite = false;
   host_.RichEdit1SelectionChange(editor);
   program_.ExitRewrite = true;
+  editor->setFocus();
 }
 
 bool DocumentSet::changeReadingCode(std::uint8_t code) {

@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -519,6 +521,36 @@ void THTMLMainForm::showEvent(QShowEvent* e) {
   if (shown_) return;
   shown_ = true;
   platform::guarded([this] { FormShow(); });
+}
+
+bool THTMLMainForm::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate && editorTakesFocus_) {
+    editorTakesFocus_ = false;
+    // Before Qt gives the focus back to what had it, or to the first control that takes it.
+    if (editor::THtmlREdit* editor = documents_->CurrentEditor) editor->setFocus();
+  } else if (e->type() == QEvent::WindowDeactivate) {
+    QWidget* now = QApplication::activeWindow();
+    if (now && now != this && now->parentWidget() && now->parentWidget()->window() == this)
+      editorTakesFocus_ = true;
+  }
+  return QWidget::event(e);
+}
+
+// An Alt combination that reached the window unused came while the window was not the
+// active one, when no shortcut or menu letter is matched: the menu bar takes its letters
+// all the same.
+void THTMLMainForm::keyPressEvent(QKeyEvent* e) {
+  if ((e->modifiers() & Qt::AltModifier) && !(e->modifiers() & Qt::ControlModifier)) {
+    const QKeySequence pressed(e->keyCombination().key() | Qt::ALT);
+    for (QAction* item : MainMenu1->actions()) {
+      if (!item->isVisible() || !item->isEnabled() || QKeySequence::mnemonic(item->text()) != pressed)
+        continue;
+      activateWindow();
+      MainMenu1->setActiveAction(item);
+      return;
+    }
+  }
+  QWidget::keyPressEvent(e);
 }
 
 void THTMLMainForm::resizeEvent(QResizeEvent* e) {

@@ -228,6 +228,8 @@ class THTMLMainForm : public QWidget,
   void showEvent(QShowEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  bool event(QEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   QRect screenArea() const;  // the screen the window opens on
@@ -254,6 +256,9 @@ class THTMLMainForm : public QWidget,
   void readBackEntryLists(MenuKind kind);
 
   std::unique_ptr<DocumentSet> documents_;
+  // The current editor takes the keyboard when the window is next activated: at
+  // start-up, and when one of the program's own windows gives the activation back.
+  bool editorTakesFocus_ = true;
   // The browser commands (browser_commands.cpp), and the documents as they see them.
   void createBrowserPreview();
   std::unique_ptr<preview::PreviewDocuments> previewDocuments_;

@@ -297,49 +297,71 @@ std::unique_ptr<QDialog> makeMessageDialog(const MessageRequest& r) {
   return box;
 }
 
-int QtModalSeam::message(const MessageRequest& r) { return makeMessageDialog(r)->exec(); }
+namespace {
+// Without a window manager nothing gives the activation back when a dialog closes, and
+// the keys would go on reaching a window whose shortcuts and menu letters are off.
+template <class Run>
+auto givingActivationBack(QWidget* parent, Run run) {
+  auto result = run();
+  if (QWidget* window = parent ? parent->window() : nullptr; window && window->isVisible())
+    window->activateWindow();
+  return result;
+}
+}  // namespace
+
+int QtModalSeam::message(const MessageRequest& r) {
+  return givingActivationBack(r.parent, [&] { return makeMessageDialog(r)->exec(); });
+}
 
 FileDialogResult QtModalSeam::openFiles(const FileDialogRequest& r) {
-  return runFileDialog(r, QFileDialog::AcceptOpen);
+  return givingActivationBack(r.parent, [&] { return runFileDialog(r, QFileDialog::AcceptOpen); });
 }
 
 FileDialogResult QtModalSeam::saveFile(const FileDialogRequest& r) {
-  return runFileDialog(r, QFileDialog::AcceptSave);
+  return givingActivationBack(r.parent, [&] { return runFileDialog(r, QFileDialog::AcceptSave); });
 }
 
 std::optional<QColor> QtModalSeam::chooseColor(const ColorDialogRequest& r) {
-  QColorDialog dialog(r.initial, r.parent);
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return dialog.selectedColor();
+  return givingActivationBack(r.parent, [&]() -> std::optional<QColor> {
+    QColorDialog dialog(r.initial, r.parent);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.selectedColor();
+  });
 }
 
 std::optional<QFont> QtModalSeam::chooseFont(const FontDialogRequest& r) {
-  QFontDialog dialog(r.initial, r.parent);
-  dialog.setOption(QFontDialog::DontUseNativeDialog);
-  // No effects: the group of the underline and strike-out boxes goes.
-  // The sample beside it keeps the height that the two shared.
-  int height = 0;
-  for (QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
-    if (group->findChildren<QCheckBox*>().isEmpty()) continue;
-    height = std::max(height, group->sizeHint().height());
-    group->hide();
-  }
-  for (QGroupBox* group : dialog.findChildren<QGroupBox*>())
-    if (!group->isHidden()) group->setMinimumHeight(height);
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  QFont font = dialog.selectedFont();
-  font.setUnderline(false);
-  font.setStrikeOut(false);
-  return font;
+  return givingActivationBack(r.parent, [&]() -> std::optional<QFont> {
+    QFontDialog dialog(r.initial, r.parent);
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    // No effects: the group of the underline and strike-out boxes goes.
+    // The sample beside it keeps the height that the two shared.
+    int height = 0;
+    for (QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
+      if (group->findChildren<QCheckBox*>().isEmpty()) continue;
+      height = std::max(height, group->sizeHint().height());
+      group->hide();
+    }
+    for (QGroupBox* group : dialog.findChildren<QGroupBox*>())
+      if (!group->isHidden()) group->setMinimumHeight(height);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    QFont font = dialog.selectedFont();
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    return font;
+  });
 }
 
 std::optional<QString> QtModalSeam::chooseFolder(const FolderDialogRequest& r) {
-  FolderDialog dialog(r.parent, r.folder);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().front();
+  return givingActivationBack(r.parent, [&]() -> std::optional<QString> {
+    FolderDialog dialog(r.parent, r.folder);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().front();
+  });
 }
 
-int QtModalSeam::showModal(QDialog& dialog) { return dialog.exec(); }
+int QtModalSeam::showModal(QDialog& dialog) {
+  return givingActivationBack(dialog.parentWidget(), [&] { return dialog.exec(); });
+}
 
 int ScriptedModalSeam::message(const MessageRequest& r) {
   messages.push_back(r);

@@ -477,13 +477,18 @@ void RichEdit::keyPressEvent(QKeyEvent* event) {
     if (key == 0) return;
     if (input_->handleKey(key, shift)) return;
   }
+  // Alt combinations are commands, never characters: passed on, they reach the menu bar.
+  if (shift & platform::kAlt) {
+    event->ignore();
+    return;
+  }
   QString text = event->text();
   if (text.isEmpty()) {
     if (key == platform::vk::Back) text = QString(QChar(8));
     else if (key == platform::vk::Return) text = QString(QChar(13));
   }
   if (text.isEmpty()) return;
-  if ((shift & platform::kCtrl) && !(shift & platform::kAlt) && text.size() == 1 && text[0].unicode() >= 0x20) return;
+  if ((shift & platform::kCtrl) && text.size() == 1 && text[0].unicode() >= 0x20) return;
   char16_t u = text[0].unicode();
   bool single = text.size() == 1 && (u < 0x80 || (u >= 0xFF61 && u <= 0xFF9F));
   if (single) {
