@@ -60,7 +60,7 @@ sleep 0.3
 shot 04-converted
 
 # File > 閉じる(&C): the document is modified, so its closing asks; Enter answers Yes.
-xdotool windowfocus "$main" 2>/dev/null
+# The file dialog gave the activation back: its menu letters need no click first.
 menu alt+f c
 if waitfor 10 haswindow '確認'; then
   sleep 0.3
@@ -75,7 +75,6 @@ sleep 0.3
 shot 06-closed
 
 # File > 終了(&X): the remaining document is not modified, so nothing is asked.
-xdotool windowfocus "$main" 2>/dev/null
 menu alt+f x
 check_exit
 

@@ -40,9 +40,8 @@ check "About dialog centred over the window" \
 xdotool key Return
 check "Enter closes the About dialog" waitfor 5 nowindow 'バージョン情報'
 
+# The dialog gave the activation back: the menu letters work without another click.
 xdotool windowmove "$(windowof '^Quillmark$')" 40 30
-sleep 0.3
-xdotool mousemove 80 500 click 1
 sleep 0.3
 xdotool key alt+f
 sleep 0.4

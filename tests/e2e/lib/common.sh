@@ -27,8 +27,11 @@ cleanup() {
   rm -rf "$work"
 }
 
-# A virtual X server on a display of its own, which DISPLAY then names.
+# A virtual X server on a display of its own, which DISPLAY then names; the program
+# draws there whatever platform the environment names (the unit tests' offscreen one).
 start_xvfb() {
+  QT_QPA_PLATFORM=xcb
+  export QT_QPA_PLATFORM
   Xvfb -displayfd 3 -screen 0 1280x1024x24 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb=$!
   waitfor 10 test -s "$work/display" || { echo "FAIL: Xvfb did not start"; exit 1; }
