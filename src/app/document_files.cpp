@@ -31,9 +31,12 @@ std::string replaceExtension(const std::string& path, const std::string& extensi
 
 }  // namespace
 
-DocumentTooLarge::DocumentTooLarge(const std::string& path)
+DocumentTooLarge::DocumentTooLarge(const std::string& path, bool grewOnReading)
     : DocumentRefused(sj("\r\n") + platform::fileNamePart(path) +
-                      sj(" は大きすぎるため開けません。\r\n編集できるのは 1048576 バイトまでです。")) {}
+                      sj(" は大きすぎるため開けません。\r\n編集できるのは 1048576 バイトまでです。") +
+                      (grewOnReading ? sj("読み込むと改行は CR LF になり、最後の行にも改行が付くため、"
+                                          "このファイルはそれを超えます。")
+                                     : std::string())) {}
 
 DocumentNotEditable::DocumentNotEditable(const std::string& path,
                                          const platform::Utf8NotEditable& reason)
@@ -147,7 +150,7 @@ DocumentText readDocumentFile(const std::string& path, std::uint8_t kanjiRead) {
   }
   result.text = lines.GetText();
   // LF line ends become CR LF, so a file within the limit can still give too much text.
-  if (result.text.size() > kMaxDocumentBytes) throw DocumentTooLarge(path);
+  if (result.text.size() > kMaxDocumentBytes) throw DocumentTooLarge(path, true);
   return result;
 }
 

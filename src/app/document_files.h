@@ -25,10 +25,11 @@ class DocumentRefused : public platform::Error {
   using platform::Error::Error;
 };
 
-// The file is too large for an editor (its size, or its text once converted).
+// The file is too large for an editor: its size, or, with grewOnReading, its text once
+// read (line ends made CR LF, the last line given one), which the message then explains.
 class DocumentTooLarge : public DocumentRefused {
  public:
-  explicit DocumentTooLarge(const std::string& path);
+  explicit DocumentTooLarge(const std::string& path, bool grewOnReading = false);
 };
 
 // A UTF-8 file that editing would change: a character without a Shift_JIS form.

@@ -226,29 +226,33 @@ TEST(DocumentFiles, SaveKeepsPermissionsAndAFailedWriteKeepsTheOldFile) {
 }
 
 TEST(DocumentFiles, FilesBeyondTheEditorsLimitAreRefused) {
+  const std::string tooLarge = sj("\r\nbig.html は大きすぎるため開けません。\r\n編集できるのは 1048576 バイトまでです。");
+  // A file within the limit whose text is not: the message says what reading added.
+  const std::string grew = tooLarge + sj("読み込むと改行は CR LF になり、最後の行にも改行が付くため、"
+                                         "このファイルはそれを超えます。");
   struct Case {
     const char* name;
     std::string bytes;
-    bool refused;
+    const std::string* message;  // null: the file opens
   } cases[] = {
-      {"exactly the limit", std::string(kMaxDocumentBytes - 2, 'a') + "\r\n", false},
-      {"one byte more", std::string(kMaxDocumentBytes - 1, 'a') + "\r\n", true},
-      // Within the limit on disk, beyond it once LF becomes CR LF.
-      {"LF lines", std::string(kMaxDocumentBytes / 2 + 1, '\n'), true},
+      {"exactly the limit", std::string(kMaxDocumentBytes - 2, 'a') + "\r\n", nullptr},
+      {"the limit with the line break reading adds", std::string(kMaxDocumentBytes - 2, 'a'), nullptr},
+      {"one byte more", std::string(kMaxDocumentBytes - 1, 'a') + "\r\n", &tooLarge},
+      {"the limit without its last line break", std::string(kMaxDocumentBytes, 'a'), &grew},
+      {"LF lines", std::string(kMaxDocumentBytes / 2 + 1, '\n'), &grew},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     put(home() + "big.html", c.bytes);
-    if (c.refused) {
+    if (c.message) {
       try {
         readDocumentFile(home() + "big.html", 0);
-        ADD_FAILURE() << c.name;
+        ADD_FAILURE() << "opened";
       } catch (const DocumentTooLarge& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  sj("\r\nbig.html は大きすぎるため開けません。\r\n編集できるのは 1048576 "
-                     "バイトまでです。"));
+        EXPECT_EQ(std::string(e.what()), *c.message);
       }
     } else {
-      EXPECT_EQ(readDocumentFile(home() + "big.html", 0).text.size(), kMaxDocumentBytes) << c.name;
+      EXPECT_EQ(readDocumentFile(home() + "big.html", 0).text.size(), kMaxDocumentBytes);
     }
   }
   EXPECT_THROW(readDocumentFile(home() + "missing.html", 0), platform::Error);
