@@ -24,6 +24,7 @@
 #include "platform/qt/sjis_qt.h"
 #include "platform/registry.h"
 #include "platform/sjis_codec.h"
+#include "support_files/permission_checks.h"
 #include "support_files/sjis_files.h"
 
 using namespace app;
@@ -615,4 +616,48 @@ TEST_F(Documents, FilesWithNulBytesOrALoneLeadByteAtTheEndAreSavedWhole) {
     EXPECT_TRUE(modal->messages.empty()) << lastMessage();
     form->Close1->trigger();
   }
+}
+
+TEST_F(Documents, ADroppedFolderIsPassedOverAndTheFileDroppedWithItOpens) {
+  fs::create_directories(platform::toOsPath(site() + "folder"));
+  put(site() + "a.html", "a\r\n");
+  form->DropAccept1->DoDropped({QUrl::fromLocalFile(platform::toQString(site() + "folder")),
+                                QUrl::fromLocalFile(platform::toQString(site() + "a.html"))});
+  EXPECT_EQ(tabs(), std::vector<std::string>{"a.html"});
+  EXPECT_TRUE(modal->messages.empty()) << lastMessage();
+}
+
+TEST_F(Documents, ASaveThatTheFileOrFolderRefusesKeepsTheDocumentAsItWas) {
+  qmtest::PermissionChecks checks;
+  const std::string folder = site() + "locked/";
+  fs::create_directories(platform::toOsPath(folder));
+  put(folder + "mine.html", "mine\r\n");
+  put(folder + "theirs.html", "theirs\r\n");
+  ::chmod(platform::toOsPath(folder + "theirs.html").c_str(), 0444);
+  THtmlREdit* mine = open(folder + "mine.html");
+  THtmlREdit* theirs = open(folder + "theirs.html");
+  ::chmod(platform::toOsPath(folder).c_str(), 0555);
+
+  // A read-only file: refused aloud, the file and the document as they were.
+  theirs->replaceSelection("x");
+  form->Save1->trigger();
+  ASSERT_EQ(modal->messages.size(), 1u);
+  EXPECT_NE(lastMessage().find("theirs.html"), std::string::npos) << lastMessage();
+  EXPECT_EQ(bytesOf(folder + "theirs.html"), "theirs\r\n");
+  EXPECT_TRUE(theirs->modified());
+  // A new name in a folder that takes no new files: the same.
+  modal->fileAnswers.push_back(chosen(folder + "new.html"));
+  form->SaveAs1->trigger();
+  ASSERT_EQ(modal->messages.size(), 2u);
+  EXPECT_NE(lastMessage().find("new.html"), std::string::npos) << lastMessage();
+  EXPECT_EQ(theirs->FileName, folder + "theirs.html");
+  EXPECT_TRUE(theirs->modified());
+  // A file that may be written, in that folder, is written where it is.
+  activate(0);
+  mine->replaceSelection("more ");
+  form->Save1->trigger();
+  EXPECT_EQ(modal->messages.size(), 2u) << lastMessage();
+  EXPECT_EQ(bytesOf(folder + "mine.html"), "more mine\n");  // plain ASCII: LF, as read
+  EXPECT_FALSE(mine->modified());
+  ::chmod(platform::toOsPath(folder).c_str(), 0755);
 }
