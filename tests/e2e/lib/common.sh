@@ -47,9 +47,13 @@ gone() {  # $app has ended (a zombie until it is waited for)
   s=$(ps -o stat= -p "$app" 2>/dev/null)
   [ -z "$s" ] || [ "${s#Z}" != "$s" ]
 }
-# After File > Exit: $app ends within ten seconds, with status 0.
+# After File > Exit: $app ends within ten seconds, with status 0, and at once (within a
+# second: nothing but the settings write stands between the last answer and the end).
 check_exit() {
+  since=$(date +%s%N)
   if waitfor 10 gone; then
+    took=$((($(date +%s%N) - since) / 1000000))
+    check "the program ends at once (${took} ms)" test "$took" -lt 1000
     wait "$app"
     rc=$?
     app=
