@@ -598,6 +598,7 @@ TEST_F(Documents, FilesWithNulBytesOrALoneLeadByteAtTheEndAreSavedWhole) {
       {"EUC", "\xc6\xfc\0b\nc\0\n"s, "\x93\xfa\0b\r\nc\0\r\n"s, "\xc6\xfc\0b\nc\0\n"s},
       {"JIS", "\x1b$BF|\x1b(B\0b\n"s, "\x93\xfa\0b\r\n"s, "\x1b$BF|\x1b(B\0b\n"s},
       {"NUL first", "\0\x93\xfa\r\n"s, "\0\x93\xfa\r\n"s, "\0\x93\xfa\r\n"s},
+      {"UTF-8", "\xe6\x97\xa5\0b\n\0\n"s, "\x93\xfa\0b\r\n\0\r\n"s, "\xe6\x97\xa5\0b\n\0\n"s},
       {"lone lead byte last", "\x93\xfa\r\nend\x82"s, "\x93\xfa\r\nend\x82\r\n"s,
        "\x93\xfa\r\nend\x82\r\n"s},
       {"lone lead byte alone", "end\x82"s, "end\x82\r\n"s, "end\x82\r\n"s},
