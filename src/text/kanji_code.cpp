@@ -142,38 +142,32 @@ inline __m128i pairsToSjis16(__m128i v) {
   return _mm_or_si128(_mm_and_si128(lowBytes, firstOut), _mm_andnot_si128(lowBytes, secondOut));
 }
 
-// The first ESC in [from, n), or n.
-inline std::size_t findEsc(const unsigned char* s, std::size_t from, std::size_t n) {
-  for (; from < n; from += 16)
-    if (unsigned m = _mm_movemask_epi8(_mm_cmpeq_epi8(load16(s + from), bytes16(kEsc))))
-      return std::min(n, from + std::countr_zero(m));
-  return n;
-}
-
 // The conversions to Shift_JIS never lengthen the text, so they rewrite it where it
 // stands: the write position w never passes the read position, and every byte is read
-// before its place is written. A last partial block is stored whole only where w lags
-// 16 bytes or more behind, so that what it spills over was read already.
+// before its place is written. The text goes by 16 bytes at a time, each block stored
+// whole at w: where the block holds the end of a stretch, that is done only while w
+// lags 16 bytes or more behind, so that what the store spills over was read already.
 void jisToSjisInPlace(ByteBuffer& text) {
   unsigned char* s = reinterpret_cast<unsigned char*>(text.data());
   unsigned char* w = s;
   const std::size_t n = text.size();
-  auto lagsBlock = [&](std::size_t at) { return s + at >= w + 16; };
+  const __m128i esc = bytes16(kEsc), paren = bytes16('(');
+  auto escapesIn = [&](__m128i v) {
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, esc)));
+  };
   std::size_t i = 0;
   while (i < n) {
-    const std::size_t e = findEsc(s, i, n);
-    if (w != s + i) {
-      std::size_t j = i;
-      for (; j + 16 <= e; j += 16, w += 16) store16(w, load16(s + j));
-      if (j < e) {
-        if (lagsBlock(j)) store16(w, load16(s + j));
-        else std::memmove(w, s + j, e - j);
-        w += e - j;
-      }
-    } else {
-      w += e - i;
+    // The bytes outside the runs, up to the next ESC.
+    for (;;) {
+      const __m128i v = load16(s + i);
+      const unsigned found = escapesIn(v);
+      const std::size_t length = std::min<std::size_t>(found ? std::countr_zero(found) : 16, n - i);
+      if (s + i >= w + 16) store16(w, v);
+      else if (w != s + i) std::memmove(w, s + i, length);
+      w += length;
+      i += length;
+      if (length < 16) break;
     }
-    i = e;
     if (i >= n) break;
     if (s[i + 1] != '$') {
       *w++ = kEsc;  // ESC ( J and the like pass through
@@ -181,34 +175,37 @@ void jisToSjisInPlace(ByteBuffer& text) {
       continue;
     }
     i += 3;  // over the escape, whatever its final byte
+    const std::size_t start = i;
+    if (start + 1 >= n) {  // one pair, of the last byte or the padding
+      put2(w, JisToSjis(pairAt(s, start)));
+      i = start + 2;
+      continue;
+    }
     // The run's pairs go up to an ESC ( at an even distance from its start after the
     // first pair, or to where no second byte is left before the end.
-    std::size_t q = i + 2;
-    bool closed = false;
-    for (;;) {
-      if (q + 1 >= n) break;
-      q = findEsc(s, q, n);
-      if (q >= n) {
-        q = n - 1 + ((n - 1 - i) & 1);
-        break;
+    const std::size_t lastEnd = std::max(start + 2, n - 1 + ((n - 1 - start) & 1));
+    for (std::size_t j = start;; j += 16) {
+      const __m128i v = load16(s + j);
+      // ESC ( at the block's even distances, the run's first pair left out.
+      const unsigned closing =
+          escapesIn(v) & (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, paren))) >> 1) &
+          (j == start ? 0x5554u : 0x5555u);
+      const bool closed = closing && j + std::countr_zero(closing) < lastEnd;
+      const std::size_t q = closed ? j + std::countr_zero(closing) : lastEnd;
+      if (q >= j + 16) {
+        store16(w, pairsToSjis16(v));
+        w += 16;
+        continue;
       }
-      if (((q - i) & 1) == 0 && s[q + 1] == '(') {
-        closed = true;
-        break;
-      }
-      q += (q - i) & 1 ? 1 : 2;
-    }
-    std::size_t j = i;
-    for (; j + 16 <= q; j += 16, w += 16) store16(w, pairsToSjis16(load16(s + j)));
-    if (j < q) {
-      if (lagsBlock(j) && j + 16 <= n + kPad) {
-        store16(w, pairsToSjis16(load16(s + j)));
+      if (s + j >= w + 16) {
+        store16(w, pairsToSjis16(v));
         w += q - j;
       } else {
-        for (; j < q; j += 2) put2(w, JisToSjis(pairAt(s, j)));
+        for (std::size_t k = j; k < q; k += 2) put2(w, JisToSjis(pairAt(s, k)));
       }
+      i = closed ? q + 3 : q;
+      break;
     }
-    i = closed ? q + 3 : q;
   }
   text.setSize(static_cast<std::size_t>(w - s));
 }
