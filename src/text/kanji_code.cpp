@@ -143,70 +143,97 @@ inline __m128i pairsToSjis16(__m128i v) {
 }
 
 // The conversions to Shift_JIS never lengthen the text, so they rewrite it where it
-// stands: the write position w never passes the read position, and every byte is read
-// before its place is written. The text goes by 16 bytes at a time, each block stored
-// whole at w: where the block holds the end of a stretch, that is done only while w
-// lags 16 bytes or more behind, so that what the store spills over was read already.
+// stands: the write position w never passes the read position, and no byte is written
+// over before it is read. The ESCs are found 64 bytes at a time ahead of the rewriting,
+// which then goes from one to the next, 16 bytes a store: a store that holds the end of
+// a stretch is made whole only while w lags 16 bytes or more behind, so that what it
+// spills over was read already.
 void jisToSjisInPlace(ByteBuffer& text) {
   unsigned char* s = reinterpret_cast<unsigned char*>(text.data());
   unsigned char* w = s;
   const std::size_t n = text.size();
-  const __m128i esc = bytes16(kEsc), paren = bytes16('(');
-  auto escapesIn = [&](__m128i v) {
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, esc)));
+  const __m128i esc = bytes16(kEsc);
+  auto lags = [&](std::size_t at) { return s + at >= w + 16; };
+  // Most stretches are 32 bytes or shorter: they take two stores and no loop, where w
+  // lags far enough behind.
+  auto short2 = [&](std::size_t a, std::size_t b) {
+    return b - a <= 32 && s + a >= w + 32 && a + 32 <= n + kPad;
   };
-  std::size_t i = 0;
-  while (i < n) {
-    // The bytes outside the runs, up to the next ESC.
-    for (;;) {
-      const __m128i v = load16(s + i);
-      const unsigned found = escapesIn(v);
-      const std::size_t length = std::min<std::size_t>(found ? std::countr_zero(found) : 16, n - i);
-      if (s + i >= w + 16) store16(w, v);
-      else if (w != s + i) std::memmove(w, s + i, length);
-      w += length;
-      i += length;
-      if (length < 16) break;
+  // Bytes [a, b) moved down to w.
+  auto copyOut = [&](std::size_t a, std::size_t b) {
+    if (short2(a, b)) {
+      store16(w, load16(s + a));
+      store16(w + 16, load16(s + a + 16));
+      w += b - a;
+      return;
     }
-    if (i >= n) break;
-    if (s[i + 1] != '$') {
-      *w++ = kEsc;  // ESC ( J and the like pass through
-      ++i;
-      continue;
+    if (w == s + a) {
+      w += b - a;
+      return;
     }
-    i += 3;  // over the escape, whatever its final byte
-    const std::size_t start = i;
-    if (start + 1 >= n) {  // one pair, of the last byte or the padding
-      put2(w, JisToSjis(pairAt(s, start)));
-      i = start + 2;
-      continue;
+    std::size_t k = a;
+    for (; k + 16 <= b; k += 16, w += 16) store16(w, load16(s + k));
+    if (k == b) return;
+    if (lags(k)) store16(w, load16(s + k));
+    else std::memmove(w, s + k, b - k);
+    w += b - k;
+  };
+  // The pairs [a, b) in Shift_JIS at w.
+  auto convertRun = [&](std::size_t a, std::size_t b) {
+    if (short2(a, b)) {
+      store16(w, pairsToSjis16(load16(s + a)));
+      store16(w + 16, pairsToSjis16(load16(s + a + 16)));
+      w += b - a;
+      return;
     }
-    // The run's pairs go up to an ESC ( at an even distance from its start after the
-    // first pair, or to where no second byte is left before the end.
-    const std::size_t lastEnd = std::max(start + 2, n - 1 + ((n - 1 - start) & 1));
-    for (std::size_t j = start;; j += 16) {
-      const __m128i v = load16(s + j);
-      // ESC ( at the block's even distances, the run's first pair left out.
-      const unsigned closing =
-          escapesIn(v) & (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, paren))) >> 1) &
-          (j == start ? 0x5554u : 0x5555u);
-      const bool closed = closing && j + std::countr_zero(closing) < lastEnd;
-      const std::size_t q = closed ? j + std::countr_zero(closing) : lastEnd;
-      if (q >= j + 16) {
-        store16(w, pairsToSjis16(v));
-        w += 16;
+    std::size_t k = a;
+    for (; k + 16 <= b; k += 16, w += 16) store16(w, pairsToSjis16(load16(s + k)));
+    if (k == b) return;
+    if (lags(k) && k + 16 <= n + kPad) {
+      store16(w, pairsToSjis16(load16(s + k)));
+      w += b - k;
+    } else {
+      for (; k < b; k += 2) put2(w, JisToSjis(pairAt(s, k)));
+    }
+  };
+  // Outside a run the bytes from `from` on are still to be moved; a run's pairs begin
+  // at `start` and go up to an ESC ( at an even distance after the first pair, or to
+  // lastEnd, where no second byte is left before the end.
+  bool inRun = false;
+  std::size_t from = 0, start = 0, lastEnd = 0;
+  for (std::size_t base = 0; base < n; base += 64) {
+    std::uint64_t escapes = 0;
+    for (std::size_t k = 0; k < 64 && base + k < n; k += 16)
+      escapes |= static_cast<std::uint64_t>(static_cast<unsigned>(
+                     _mm_movemask_epi8(_mm_cmpeq_epi8(load16(s + base + k), esc))))
+                 << k;
+    for (; escapes; escapes &= escapes - 1) {
+      const std::size_t e = base + std::countr_zero(escapes);
+      if (inRun) {
+        if (e < start + 2 || ((e - start) & 1) || s[e + 1] != '(') continue;
+        convertRun(start, e);
+        inRun = false;
+        from = e + 3;
         continue;
       }
-      if (s + j >= w + 16) {
-        store16(w, pairsToSjis16(v));
-        w += q - j;
-      } else {
-        for (std::size_t k = j; k < q; k += 2) put2(w, JisToSjis(pairAt(s, k)));
+      // ESC ( J and the like pass through with the bytes around them.
+      if (e < from || s[e + 1] != '$') continue;
+      copyOut(from, e);
+      start = e + 3;  // over the escape, whatever its final byte
+      if (start + 1 >= n) {  // one pair, of the last byte or the padding
+        put2(w, JisToSjis(pairAt(s, start)));
+        from = start + 2;
+        continue;
       }
-      i = closed ? q + 3 : q;
-      break;
+      inRun = true;
+      lastEnd = std::max(start + 2, n - 1 + ((n - 1 - start) & 1));
     }
   }
+  if (inRun) {
+    convertRun(start, lastEnd);
+    from = lastEnd;
+  }
+  if (from < n) copyOut(from, n);
   text.setSize(static_cast<std::size_t>(w - s));
 }
 #else

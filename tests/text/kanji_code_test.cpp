@@ -276,9 +276,10 @@ TEST(KanjiCode, ConversionsFollowTheRulesAtEveryOffsetAndLength) {
               {kcShiftJIS, kcEUC, sjisToEucByRule},
               {kcShiftJIS, kcJIS, sjisToJisByRule}};
   // Besides the pieces: ESCs inside JIS runs at odd distances, before the one that ends
-  // the run and before the end of the text.
+  // the run and before the end of the text, and ESCs as the final byte of an escape.
   std::string oddEscapes =
-      "x\x1b$B\x30\x31\x32\x1b\x1b(Bz\x1b$B\x30\x31\x32\x1b\x33\x1b(B\x1b$B\x30\x31\x32\x1b";
+      "x\x1b$B\x30\x31\x32\x1b\x1b(Bz\x1b$B\x30\x31\x32\x1b\x33\x1b(B\x1b$\x1b$B\x30\x31"
+      "\x1b(\x1b$B\x32\x33\x1b(B\x1b$B\x30\x31\x32\x1b";
   while (oddEscapes.size() < 100) oddEscapes = "\x1b$B\x31" + oddEscapes;
   for (const std::string& text : {piecesText(11, 160, true), piecesText(12, 160, true),
                                   piecesText(13, 160, true), oddEscapes}) {
