@@ -168,6 +168,15 @@ std::string jisToSjisByRule(const std::string& t) {
   return out;
 }
 
+// The four conversions and their rules.
+const struct Way {
+  KanjiCode from, to;
+  std::string (*rule)(const std::string&);
+} kWays[] = {{kcEUC, kcShiftJIS, eucToSjisByRule},
+             {kcJIS, kcShiftJIS, jisToSjisByRule},
+             {kcShiftJIS, kcEUC, sjisToEucByRule},
+             {kcShiftJIS, kcJIS, sjisToJisByRule}};
+
 // The list a converted text gives: split again, or nothing when it is empty.
 Lines relisted(const std::string& text) {
   TLightStrings list;
@@ -197,14 +206,7 @@ TEST(KanjiCode, DetectionAndConversionsFollowTheRulesOnAnyBytes) {
       list.Add(bytes);
     }
     const std::string text = list.GetText();
-    const struct {
-      KanjiCode from, to;
-      std::string (*rule)(const std::string&);
-    } ways[] = {{kcEUC, kcShiftJIS, eucToSjisByRule},
-                {kcJIS, kcShiftJIS, jisToSjisByRule},
-                {kcShiftJIS, kcEUC, sjisToEucByRule},
-                {kcShiftJIS, kcJIS, sjisToJisByRule}};
-    for (const auto& way : ways) {
+    for (const auto& way : kWays) {
       TLightStrings got = list;
       ConvertKanjiCode(got, way.from, way.to);
       ASSERT_EQ(linesOf(got), relisted(way.rule(text)))
@@ -268,13 +270,6 @@ TEST(KanjiCode, DetectionByBlocksIsDetectionByBytesAtEveryOffsetAndLength) {
 }
 
 TEST(KanjiCode, ConversionsFollowTheRulesAtEveryOffsetAndLength) {
-  const struct {
-    KanjiCode from, to;
-    std::string (*rule)(const std::string&);
-  } ways[] = {{kcEUC, kcShiftJIS, eucToSjisByRule},
-              {kcJIS, kcShiftJIS, jisToSjisByRule},
-              {kcShiftJIS, kcEUC, sjisToEucByRule},
-              {kcShiftJIS, kcJIS, sjisToJisByRule}};
   // Besides the pieces: ESCs inside JIS runs at odd distances, before the one that ends
   // the run and before the end of the text, and ESCs as the final byte of an escape.
   std::string oddEscapes =
@@ -288,11 +283,12 @@ TEST(KanjiCode, ConversionsFollowTheRulesAtEveryOffsetAndLength) {
         TLightStrings list;
         list.SetText(text.substr(from, length));
         const std::string joined = list.GetText();
-        for (const auto& way : ways) {
+        for (const auto& way : kWays) {
           TLightStrings got = list;
           ConvertKanjiCode(got, way.from, way.to);
           ASSERT_EQ(linesOf(got), relisted(way.rule(joined)))
-              << testing::PrintToString(text) << " " << from << "+" << length << ": " << int(way.from) << " to " << int(way.to);
+              << testing::PrintToString(text) << " " << from << "+" << length << ": "
+              << int(way.from) << " to " << int(way.to);
         }
       }
   }
