@@ -1,7 +1,8 @@
 // Whole-text colouring of 1 MiB of Japanese HTML (RTF generation, load, first paint)
 // against QScintilla's HTML lexer doing setText, full styling and first paint of the same
-// text; the cost of a keystroke (a letter, and Enter) in a 1 MiB document against a 1 KiB
-// one; and the memory a loaded document takes per byte, ours and the peer's.
+// text; the cost of a keystroke (a letter, and Enter) in a 1 MiB document against the same
+// in QScintilla and against our own 1 KiB one; and the memory a loaded document takes per
+// byte, ours and the peer's.
 #include <Qsci/qscilexerhtml.h>
 #include <Qsci/qsciscintilla.h>
 #include <benchmark/benchmark.h>
@@ -237,6 +238,70 @@ Medians keystrokes(const Stroke& stroke) {
   return {median(times[0]), median(times[1])};
 }
 
+// The same keystrokes in QScintilla holding the same 1 MiB, on the same line with the
+// same lines in view, in a view of the same size without scroll bars.
+struct PeerTyping {
+  Peer p;
+  int start = 0;
+  PeerTyping() {
+    p.sci.resize(kTypingView);
+    p.sci.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    p.sci.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    p.load(QString::fromStdString(platform::sjisToUtf8(pages(kMiB - 64))));
+    const std::string& all = allPages();
+    const auto linesPerCopy = static_cast<int>(std::count(all.begin(), all.end(), '\n'));
+    const int copy = static_cast<int>(p.sci.length() / platform::sjisToUtf8(all).size() / 2);
+    const int top = copy * linesPerCopy;
+    p.sci.setFirstVisibleLine(top);
+    p.sci.setCursorPosition(top + static_cast<int>(kTypedLine), 3);
+    start = static_cast<int>(p.sci.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
+    p.sci.viewport()->repaint();
+    if (p.sci.firstVisibleLine() != top) {
+      std::cerr << "the peer's typed line is not where it should be\n";
+      std::exit(1);
+    }
+    for (int i = 0; i < kBurst; ++i) type();
+    takeBack();
+  }
+  void type() {
+    QKeyEvent press(QEvent::KeyPress, kLetter.key, Qt::NoModifier, QString::fromLatin1(kLetter.text));
+    QApplication::sendEvent(&p.sci, &press);
+    p.sci.viewport()->repaint();
+    QApplication::processEvents();
+  }
+  void takeBack() {
+    p.sci.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, static_cast<unsigned long>(start),
+                        static_cast<long>(kBurst * kLetter.bytes));
+    p.sci.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(start));
+    QApplication::processEvents();
+  }
+};
+
+// Median times of a letter typed into the middle of 1 MiB, ours and the peer's, in
+// bursts that alternate between the two.
+Medians keystrokesAgainstPeer() {
+  Typing o(kMiB, kLetter);
+  PeerTyping peer;
+  std::vector<double> times[2];
+  for (int burst = 0; burst < 300; ++burst) {
+    const std::size_t before = o.o.edit.textLength();
+    const int peerBefore = peer.p.sci.length();
+    for (int i = 0; i < kBurst; ++i) times[0].push_back(millis([&] { o.type(); }));
+    for (int i = 0; i < kBurst; ++i) times[1].push_back(millis([&] { peer.type(); }));
+    if (o.o.edit.textLength() != before + kBurst || peer.p.sci.length() != peerBefore + kBurst) {
+      std::cerr << "keystrokes did not reach the text\n";
+      std::exit(1);
+    }
+    o.takeBack();
+    peer.takeBack();
+  }
+  auto median = [](std::vector<double>& v) {
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+  };
+  return {median(times[0]), median(times[1])};
+}
+
 std::size_t heapInUse() {
   struct mallinfo2 m = mallinfo2();
   return m.uordblks + m.hblkhd;
@@ -283,6 +348,9 @@ int main(int argc, char** argv) {
               static_cast<long long>(textQ.size()));
   std::printf("BENCH colouring_set_colored_text ratio=%.3f ours=%.1f peer=%.1f\n",
               oursMs / peerMs, oursMs, peerMs);
+  Medians against = keystrokesAgainstPeer();
+  std::printf("BENCH colouring_keystroke_vs_qscintilla ratio=%.3f ours=%.3f peer=%.3f\n",
+              against.big / against.small, against.big, against.small);
   // Here the peer is our own control holding 1 KiB: the cost must not grow with the text.
   Medians letter = keystrokes(kLetter), enter = keystrokes(kEnter);
   std::printf("BENCH colouring_keystroke_1MiB_vs_1KiB ratio=%.3f ours=%.3f peer=%.3f\n",

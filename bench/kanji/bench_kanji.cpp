@@ -402,12 +402,16 @@ int main(int argc, char** argv) {
                 p->second);
   };
   // Missed targets are reported, not failed: timings on a shared machine drift.
-  for (const Way& w : kWays) summary(w.name, textIn(w.from), 1.5);
+  for (const Way& w : kWays) summary(w.name, textIn(w.from), 3);
   summary("detect", corpus().sjis, 0);
   if (auto o = collector.ms.find("ours/detect"); o != collector.ms.end()) {
+    constexpr double kTargetGBs = 4;
     double gbs = static_cast<double>(corpus().sjis.size()) / (o->second / 1000) / 1e9;
-    std::printf("detect: %.2f GB/s over %.0f MiB (target >= 1 GB/s)%s\n", gbs, mib,
-                gbs >= 1.0 ? "" : " BELOW TARGET");
+    std::printf("detect: %.2f GB/s over %.0f MiB (target >= %.0f GB/s)%s\n", gbs, mib, kTargetGBs,
+                gbs >= kTargetGBs ? "" : " BELOW TARGET");
+    // Here the peer is the target itself: ratio is ours over it, to be at least 1.
+    std::printf("BENCH detect_throughput ratio=%.3f ours=%.2f peer=%.2f\n", gbs / kTargetGBs, gbs,
+                kTargetGBs);
   }
   if (!measurePeakMemory()) ok = false;
   return ok ? 0 : 1;

@@ -12,11 +12,21 @@ void LineHeights::chunk(std::vector<std::int32_t>& heights, std::vector<bool>& e
   for (std::size_t p = 0; p < parts; ++p) {
     std::size_t at = n * p / parts, end = n * (p + 1) / parts;
     Block b;
-    b.heights.assign(heights.begin() + static_cast<std::ptrdiff_t>(at),
-                     heights.begin() + static_cast<std::ptrdiff_t>(end));
-    b.exact.assign(exact.begin() + static_cast<std::ptrdiff_t>(at),
-                   exact.begin() + static_cast<std::ptrdiff_t>(end));
-    for (std::int32_t h : b.heights) b.sum += h;
+    b.count = end - at;
+    const auto h0 = heights.begin() + static_cast<std::ptrdiff_t>(at);
+    const auto h1 = heights.begin() + static_cast<std::ptrdiff_t>(end);
+    const auto e0 = exact.begin() + static_cast<std::ptrdiff_t>(at);
+    const auto e1 = exact.begin() + static_cast<std::ptrdiff_t>(end);
+    if (std::all_of(h0, h1, [&](std::int32_t h) { return h == *h0; }) &&
+        std::all_of(e0, e1, [&](bool e) { return e == *e0; })) {
+      b.height = *h0;
+      b.allExact = *e0;
+      b.sum = static_cast<long long>(b.height) * static_cast<long long>(b.count);
+    } else {
+      b.heights.assign(h0, h1);
+      b.exact.assign(e0, e1);
+      for (std::int32_t h : b.heights) b.sum += h;
+    }
     out.push_back(std::move(b));
   }
 }
@@ -26,7 +36,7 @@ void LineHeights::reindex() {
   starts_.assign(nb + 1, 0);
   sums_.assign(nb + 1, 0);
   for (std::size_t b = 0; b < nb; ++b) {
-    starts_[b + 1] = starts_[b] + blocks_[b].heights.size();
+    starts_[b + 1] = starts_[b] + blocks_[b].count;
     sums_[b + 1] += blocks_[b].sum;
     std::size_t parent = (b + 1) + ((b + 1) & (~(b + 1) + 1));
     if (parent <= nb) sums_[parent] += sums_[b + 1];
@@ -51,12 +61,12 @@ std::size_t LineHeights::blockOf(std::size_t i) const {
 
 int LineHeights::get(std::size_t i) const {
   std::size_t b = blockOf(i);
-  return blocks_[b].heights[i - starts_[b]];
+  return blocks_[b].heightAt(i - starts_[b]);
 }
 
 bool LineHeights::exact(std::size_t i) const {
   std::size_t b = blockOf(i);
-  return blocks_[b].exact[i - starts_[b]];
+  return blocks_[b].exactAt(i - starts_[b]);
 }
 
 void LineHeights::set(std::size_t i, int height, bool measured) {
@@ -64,6 +74,11 @@ void LineHeights::set(std::size_t i, int height, bool measured) {
   std::size_t b = blockOf(i);
   Block& block = blocks_[b];
   std::size_t j = i - starts_[b];
+  if (block.alike()) {
+    if (height == block.height && measured == block.allExact) return;
+    block.heights.assign(block.count, block.height);
+    block.exact.assign(block.count, block.allExact);
+  }
   long long delta = height - block.heights[j];
   if (delta != 0) {
     block.heights[j] = height;
@@ -92,8 +107,14 @@ void LineHeights::splice(std::size_t first, std::size_t removed, const std::vect
   std::vector<std::int32_t> h;
   std::vector<bool> e;
   for (std::size_t b = b0; b <= b1; ++b) {
-    h.insert(h.end(), blocks_[b].heights.begin(), blocks_[b].heights.end());
-    e.insert(e.end(), blocks_[b].exact.begin(), blocks_[b].exact.end());
+    const Block& block = blocks_[b];
+    if (block.alike()) {
+      h.insert(h.end(), block.count, block.height);
+      e.insert(e.end(), block.count, block.allExact);
+    } else {
+      h.insert(h.end(), block.heights.begin(), block.heights.end());
+      e.insert(e.end(), block.exact.begin(), block.exact.end());
+    }
   }
   auto at = static_cast<std::ptrdiff_t>(first - starts_[b0]);
   for (std::size_t k = 0; k < removed; ++k) inexact_ -= !e[static_cast<std::size_t>(at) + k];
@@ -122,7 +143,9 @@ long long LineHeights::prefix(std::size_t i) const {
   long long s = 0;
   for (std::size_t k = b; k > 0; k &= k - 1) s += sums_[k];
   const Block& block = blocks_[b];
-  for (std::size_t j = 0, end = i - starts_[b]; j < end; ++j) s += block.heights[j];
+  const std::size_t end = i - starts_[b];
+  if (block.alike()) return s + static_cast<long long>(block.height) * static_cast<long long>(end);
+  for (std::size_t j = 0; j < end; ++j) s += block.heights[j];
   return s;
 }
 
@@ -138,6 +161,11 @@ std::size_t LineHeights::lineAt(long long y) const {
     }
   if (pos == nb) return n_ - 1;
   const Block& block = blocks_[pos];
+  if (block.alike()) {
+    // y lies within the block, so its rows are not all of height 0.
+    const auto j = static_cast<std::size_t>(y / block.height);
+    return starts_[pos] + std::min(j, block.count - 1);
+  }
   for (std::size_t j = 0; j < block.heights.size(); ++j) {
     if (y < block.heights[j]) return starts_[pos] + j;
     y -= block.heights[j];

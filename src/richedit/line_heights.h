@@ -30,10 +30,18 @@ class LineHeights {
 
  private:
   static constexpr std::size_t kBlock = 256;
+  // A block whose lines are all alike (most are: without word wrap every line of one
+  // font is one row high) keeps one height and one flag for them all.
   struct Block {
-    std::vector<std::int32_t> heights;
-    std::vector<bool> exact;
+    std::size_t count = 0;
+    std::vector<std::int32_t> heights;  // empty when alike
+    std::vector<bool> exact;            // empty when alike
+    std::int32_t height = 0;            // of every line, when alike
+    bool allExact = false;
     long long sum = 0;
+    bool alike() const { return heights.empty(); }
+    int heightAt(std::size_t j) const { return alike() ? height : heights[j]; }
+    bool exactAt(std::size_t j) const { return alike() ? allExact : exact[j]; }
   };
   std::size_t blockOf(std::size_t i) const;
   void chunk(std::vector<std::int32_t>& heights, std::vector<bool>& exact, std::vector<Block>& out);

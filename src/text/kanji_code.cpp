@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "text/kana_tables.h"
 #include "text/scan.h"
@@ -11,8 +16,8 @@ namespace text {
 
 namespace {
 // Zero bytes after every joined text: the byte after the end reads as 0, and the scans
-// below may look up to five bytes past it without a bounds test.
-constexpr std::size_t kPad = 8;
+// below may load 16 bytes from any position up to the end without a bounds test.
+constexpr std::size_t kPad = kanji_detail::kPadding;
 constexpr unsigned char kEsc = 0x1B;
 
 using Bytes = const unsigned char*;
@@ -111,6 +116,127 @@ inline std::uint64_t pairsToSjis(std::uint64_t v, std::uint64_t first, std::uint
   return (firstOut & first) | (secondOut & second) | (v & ~(first | second));
 }
 
+#if defined(__SSE2__)
+inline __m128i load16(const unsigned char* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+inline void store16(unsigned char* p, __m128i v) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+inline __m128i bytes16(unsigned char b) { return _mm_set1_epi8(static_cast<char>(b)); }
+
+// JisToSjis on the eight pairs of 16 bytes, whatever the bytes: the first byte of each
+// pair in the low half of a 16-bit lane, the second in the high.
+inline __m128i pairsToSjis16(__m128i v) {
+  const __m128i lowBytes = _mm_set1_epi16(0x00FF);
+  const __m128i secondFrom82 = _mm_cmpeq_epi8(_mm_max_epu8(v, bytes16(0x82)), v);
+  const __m128i carry = _mm_srli_epi16(secondFrom82, 8);  // FF below where the second carries
+  const __m128i h2 = _mm_sub_epi8(_mm_add_epi8(v, bytes16(0xA1)), carry);
+  const __m128i firstOut =
+      _mm_xor_si128(_mm_and_si128(_mm_srli_epi16(h2, 1), bytes16(0x7F)), bytes16(0xE0));
+  const __m128i l2 = _mm_add_epi8(v, bytes16(0x7E));
+  const __m128i evenH2 = _mm_cmpeq_epi16(_mm_and_si128(h2, _mm_set1_epi16(1)), _mm_setzero_si128());
+  const __m128i belowDE = _mm_cmpeq_epi8(_mm_min_epu8(l2, bytes16(0xDD)), l2);
+  const __m128i lowered = _mm_add_epi8(_mm_sub_epi8(l2, bytes16(0x5E)), belowDE);
+  const __m128i secondOut = _mm_or_si128(_mm_and_si128(evenH2, lowered), _mm_andnot_si128(evenH2, l2));
+  return _mm_or_si128(_mm_and_si128(lowBytes, firstOut), _mm_andnot_si128(lowBytes, secondOut));
+}
+
+// The conversions to Shift_JIS never lengthen the text, so they rewrite it where it
+// stands: the write position w never passes the read position, and no byte is written
+// over before it is read. The ESCs are found 64 bytes at a time ahead of the rewriting,
+// which then goes from one to the next, 16 bytes a store: a store that holds the end of
+// a stretch is made whole only while w lags 16 bytes or more behind, so that what it
+// spills over was read already.
+void jisToSjisInPlace(ByteBuffer& text) {
+  unsigned char* s = reinterpret_cast<unsigned char*>(text.data());
+  unsigned char* w = s;
+  const std::size_t n = text.size();
+  const __m128i esc = bytes16(kEsc);
+  auto lags = [&](std::size_t at) { return s + at >= w + 16; };
+  // Most stretches are 32 bytes or shorter: they take two stores and no loop, where w
+  // lags far enough behind.
+  auto short2 = [&](std::size_t a, std::size_t b) {
+    return b - a <= 32 && s + a >= w + 32 && a + 32 <= n + kPad;
+  };
+  // Bytes [a, b) moved down to w.
+  auto copyOut = [&](std::size_t a, std::size_t b) {
+    if (short2(a, b)) {
+      store16(w, load16(s + a));
+      store16(w + 16, load16(s + a + 16));
+      w += b - a;
+      return;
+    }
+    if (w == s + a) {
+      w += b - a;
+      return;
+    }
+    std::size_t k = a;
+    for (; k + 16 <= b; k += 16, w += 16) store16(w, load16(s + k));
+    if (k == b) return;
+    if (lags(k)) store16(w, load16(s + k));
+    else std::memmove(w, s + k, b - k);
+    w += b - k;
+  };
+  // The pairs [a, b) in Shift_JIS at w.
+  auto convertRun = [&](std::size_t a, std::size_t b) {
+    if (short2(a, b)) {
+      store16(w, pairsToSjis16(load16(s + a)));
+      store16(w + 16, pairsToSjis16(load16(s + a + 16)));
+      w += b - a;
+      return;
+    }
+    std::size_t k = a;
+    for (; k + 16 <= b; k += 16, w += 16) store16(w, pairsToSjis16(load16(s + k)));
+    if (k == b) return;
+    if (lags(k) && k + 16 <= n + kPad) {
+      store16(w, pairsToSjis16(load16(s + k)));
+      w += b - k;
+    } else {
+      for (; k < b; k += 2) put2(w, JisToSjis(pairAt(s, k)));
+    }
+  };
+  // Outside a run the bytes from `from` on are still to be moved; a run's pairs begin
+  // at `start` and go up to an ESC ( at an even distance after the first pair, or to
+  // lastEnd, where no second byte is left before the end.
+  bool inRun = false;
+  std::size_t from = 0, start = 0, lastEnd = 0;
+  for (std::size_t base = 0; base < n; base += 64) {
+    std::uint64_t escapes = 0;
+    for (std::size_t k = 0; k < 64 && base + k < n; k += 16)
+      escapes |= static_cast<std::uint64_t>(static_cast<unsigned>(
+                     _mm_movemask_epi8(_mm_cmpeq_epi8(load16(s + base + k), esc))))
+                 << k;
+    for (; escapes; escapes &= escapes - 1) {
+      const std::size_t e = base + std::countr_zero(escapes);
+      if (inRun) {
+        if (e < start + 2 || ((e - start) & 1) || s[e + 1] != '(') continue;
+        convertRun(start, e);
+        inRun = false;
+        from = e + 3;
+        continue;
+      }
+      // ESC ( J and the like pass through with the bytes around them.
+      if (e < from || s[e + 1] != '$') continue;
+      copyOut(from, e);
+      start = e + 3;  // over the escape, whatever its final byte
+      if (start + 1 >= n) {  // one pair, of the last byte or the padding
+        put2(w, JisToSjis(pairAt(s, start)));
+        from = start + 2;
+        continue;
+      }
+      inRun = true;
+      lastEnd = std::max(start + 2, n - 1 + ((n - 1 - start) & 1));
+    }
+  }
+  if (inRun) {
+    convertRun(start, lastEnd);
+    from = lastEnd;
+  }
+  if (from < n) copyOut(from, n);
+  text.setSize(static_cast<std::size_t>(w - s));
+}
+#else
 // The conversions to Shift_JIS never lengthen the text, so they rewrite it where it
 // stands: the write position never passes the read position, and each pair is read
 // before its place is written.
@@ -133,9 +259,9 @@ void jisToSjisInPlace(ByteBuffer& text) {
     }
     i += 3;  // over the escape, whatever its final byte
     for (;;) {
-      // Four characters at once while all eight bytes are JIS X 0208 bytes (which
-      // leaves out ESC, CR and LF) and the run cannot reach the end among them, as the
-      // steps below would take them one by one.
+      // Four characters at once while all their bytes are JIS X 0208 bytes
+      // (which leaves out ESC, CR and LF) and the run cannot reach the end among them,
+      // as the steps below would take them one by one.
       std::uint64_t v;
       if (i + 7 < n && !((v = scan_detail::load8(reinterpret_cast<char*>(s + i))) &
                          scan_detail::kHighs) &&
@@ -158,6 +284,77 @@ void jisToSjisInPlace(ByteBuffer& text) {
   text.setSize(static_cast<std::size_t>(w - s));
 }
 
+#endif
+
+#if defined(__SSE2__)
+// FF in byte k of entry b for each bit k of b.
+constexpr std::array<std::uint64_t, 256> kByteMasks = [] {
+  std::array<std::uint64_t, 256> t{};
+  for (unsigned b = 0; b < 256; ++b)
+    for (unsigned k = 0; k < 8; ++k)
+      if ((b >> k) & 1) t[b] |= std::uint64_t{0xFF} << (8 * k);
+  return t;
+}();
+inline __m128i expandBits(unsigned bits) {
+  return _mm_set_epi64x(static_cast<long long>(kByteMasks[(bits >> 8) & 0xFF]),
+                        static_cast<long long>(kByteMasks[bits & 0xFF]));
+}
+
+// Every EUC pair becomes a Shift_JIS pair in the same place and the other bytes stay,
+// so the text is rewritten 64 bytes at a time: its high bytes are the ones that begin a
+// pair where a character begins, and twoByteStarts finds which do. The arithmetic then
+// runs on every byte at once (see JisToSjis, with bit 7 cleared nothing carries): the
+// form of a second byte depends only on whether the byte before it is odd.
+void eucToSjisInPlace(ByteBuffer& text) {
+  using namespace scan_detail;
+  unsigned char* s = reinterpret_cast<unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  std::uint64_t carry = 0;  // a pair open across blocks
+  __m128i before = _mm_setzero_si128();  // the 16 bytes before, bit 7 cleared
+  // Rewrites the block at p; returns where its pairs begin.
+  auto block = [&](unsigned char* p) -> std::uint64_t {
+    const std::uint64_t high = highMask64(reinterpret_cast<const char*>(p));
+    if (!high && !carry) return 0;  // no pair touches it
+    const std::uint64_t carryIn = carry;
+    const std::uint64_t firsts = twoByteStarts(high, carry);
+    const std::uint64_t seconds = (firsts << 1) | carryIn;
+    for (int k = 0; k < 4; ++k) {
+      const __m128i v = load16(p + 16 * k);
+      const __m128i first = expandBits(static_cast<unsigned>(firsts >> (16 * k)));
+      const __m128i second = expandBits(static_cast<unsigned>(seconds >> (16 * k)));
+      const __m128i x = _mm_and_si128(v, bytes16(0x7F));
+      const __m128i firstOut = _mm_xor_si128(
+          _mm_and_si128(_mm_srli_epi16(_mm_add_epi8(x, bytes16(0xA1)), 1), bytes16(0x7F)),
+          bytes16(0xE0));
+      const __m128i previous = _mm_or_si128(_mm_slli_si128(x, 1), _mm_srli_si128(before, 15));
+      const __m128i afterOdd =
+          _mm_cmpeq_epi8(_mm_and_si128(previous, bytes16(1)), bytes16(1));
+      const __m128i lowered =
+          _mm_add_epi8(_mm_add_epi8(x, bytes16(0x20)), _mm_cmplt_epi8(x, bytes16(0x60)));
+      const __m128i secondOut = _mm_or_si128(_mm_and_si128(afterOdd, lowered),
+                                             _mm_andnot_si128(afterOdd, _mm_add_epi8(x, bytes16(0x7E))));
+      const __m128i out =
+          _mm_or_si128(_mm_or_si128(_mm_and_si128(first, firstOut), _mm_and_si128(second, secondOut)),
+                       _mm_andnot_si128(_mm_or_si128(first, second), v));
+      store16(p + 16 * k, out);
+      before = x;
+    }
+    return firsts;
+  };
+  std::size_t i = 0;
+  for (; i + 64 <= n; i += 64) block(s + i);
+  bool endsInPair = carry;
+  if (i < n) {
+    // The last bytes in a block of their own, with zeros after them as the padding.
+    unsigned char last[64 + kPad] = {};
+    std::memcpy(last, s + i, n - i);
+    endsInPair = (block(last) >> (n - 1 - i)) & 1;
+    std::memcpy(s + i, last, n - i + 1);
+  }
+  // A pair begun by the last byte takes the terminating 0 as its second byte.
+  text.setSize(endsInPair ? n + 1 : n);
+}
+#else
 // Every EUC pair becomes a Shift_JIS pair in the same place and the other bytes stay,
 // so the text is rewritten eight bytes at a time. Which bytes begin pairs follows from
 // which bytes are high and whether the first byte ends a pair begun in the word before;
@@ -203,6 +400,8 @@ void eucToSjisInPlace(ByteBuffer& text) {
   text.setSize(endsInPair ? n + 1 : n);
 }
 
+#endif
+
 // Converts the list's text, read in place, into a new buffer that becomes the list's
 // lines. An empty result leaves the list empty, as an exhausted stream does.
 void convertList(TLightStrings& list, void (*convert)(std::string_view, ByteBuffer&),
@@ -231,47 +430,6 @@ void convertListInPlace(TLightStrings& list, void (*convert)(ByteBuffer&)) {
   if (text.size() > 0) list.SetTextBuffer(std::move(text));
 }
 
-// Detection of a text without escapes, eight bytes at a time and without a branch.
-// A byte is of one of four kinds: below 80, 80..9F, A0..DF, E0..FF. The parse is in
-// one of three states at each byte: at a character, on the second byte of a pair, or
-// after a byte A0..DF whose class waits on the byte after it. For every four kinds in
-// a row, kGroups holds, for each state at their start, the state after them and what
-// they add to the Shift_JIS and EUC counts; the states are stored as shift amounts
-// into the entry, so that one step of the parse is a shift and a mask.
-enum DetectState { kAtChar, kOnSecondByte, kAfterKanaByte };
-constexpr unsigned kStateBits = 11;  // per state in an entry: 5 next-state, 3 + 3 counts
-
-constexpr std::array<std::uint64_t, 256> kGroups = [] {
-  std::array<std::uint64_t, 256> table{};
-  for (unsigned group = 0; group < 256; ++group)
-    for (unsigned start = kAtChar; start <= kAfterKanaByte; ++start) {
-      unsigned state = start, c1 = 0, c3 = 0;
-      for (unsigned k = 0; k < 4; ++k) {
-        unsigned kind = ((group >> k) & 1) | (((group >> (4 + k)) & 1) << 1);
-        if (state == kOnSecondByte) {
-          state = kAtChar;
-          continue;
-        }
-        if (state == kAfterKanaByte) {
-          state = kAtChar;
-          if (kind >= 2) {  // A0 or above: the two make an EUC pair
-            c3 += 2;
-            continue;
-          }
-        }
-        if (kind == 1 || kind == 3) {
-          c1 += 2;
-          state = kOnSecondByte;
-        } else if (kind == 2) {
-          state = kAfterKanaByte;
-        }
-      }
-      std::uint64_t field = (state * kStateBits) | (c1 << 5) | (c3 << 8);
-      table[group] |= field << (start * kStateBits);
-    }
-  return table;
-}();
-
 KanjiCode decide(std::uint64_t c1, std::uint64_t c2, std::uint64_t c3) {
   if (c1 > c2 && c1 > c3) return kcShiftJIS;
   if (c2 > c1 && c2 > c3) return kcJIS;
@@ -279,34 +437,11 @@ KanjiCode decide(std::uint64_t c1, std::uint64_t c2, std::uint64_t c3) {
   return kcUndetermined;
 }
 
-KanjiCode detectWithoutEscapes(std::string_view text) {
-  using namespace scan_detail;
-  const char* s = text.data();
-  const std::size_t n = text.size();
-  std::uint64_t c1 = 0, c3 = 0;
-  std::uint64_t shift = kAtChar * kStateBits;
-  auto step = [&](std::uint64_t entry) {
-    std::uint64_t sel = entry >> shift;
-    shift = sel & 31;
-    c1 += (sel >> 5) & 7;
-    c3 += (sel >> 8) & 7;
-  };
-  // Bytes past the end read as the padding's zeros, which count for nothing.
-  for (std::size_t i = 0; i < n; i += 8) {
-    std::uint64_t v = load8(s + i);
-    std::uint64_t h = v & kHighs, p = (v << 1) & kHighs, q = (v << 2) & kHighs;
-    unsigned lo = gatherHighBits(h & ~(p ^ q));  // 80..9F, E0..FF
-    unsigned hi = gatherHighBits(h & (p | q));   // A0..FF
-    std::uint64_t first = kGroups[(lo & 0x0F) | ((hi & 0x0F) << 4)];
-    std::uint64_t second = kGroups[(lo >> 4) | (hi & 0xF0)];
-    step(first);
-    step(second);
-  }
-  return decide(c1, 0, c3);
-}
+}  // namespace
 
-KanjiCode detectText(std::string_view text) {
-  if (!std::memchr(text.data(), kEsc, text.size())) return detectWithoutEscapes(text);
+namespace kanji_detail {
+
+KanjiCode DetectByBytes(std::string_view text) {
   Bytes s = reinterpret_cast<Bytes>(text.data());
   const std::size_t n = text.size();
   std::uint64_t c1 = 0, c2 = 0, c3 = 0;
@@ -355,7 +490,96 @@ KanjiCode detectText(std::string_view text) {
   }
   return decide(c1, c2, c3);
 }
+
+}  // namespace kanji_detail
+
+namespace {
+// What detection sees in 64 bytes, bit k for byte k.
+struct DetectMasks {
+  std::uint64_t esc, high, kana /* A0..DF */, fromA0;
+};
+
+inline DetectMasks detectMasks(const char* p) {
+  using namespace scan_detail;
+  return {equalMask64(p, kEsc), highMask64(p), rangeMask64(p, 0xA0, 0xDF),
+          rangeMask64(p, 0xA0, 0xFF)};
+}
+
+// A character begins at a byte that is not the second of a pair. A byte of 80 or above
+// takes the next with it, except one of A0..DF before a byte below A0; the pairs begun
+// at 80..9F and E0..FF count for Shift_JIS, those at A0..DF for EUC. Where the text holds
+// an ESC, the bytes after it follow other rules: DetectByBytes takes the whole text.
+template <DetectMasks (*Masks)(const char*)>
+[[gnu::always_inline]] inline KanjiCode detectByBlocks(std::string_view text) {
+  const char* s = text.data();
+  const std::size_t n = text.size();
+  std::uint64_t c1 = 0, c3 = 0, carry = 0;
+  char last[64];
+  for (std::size_t i = 0; i < n; i += 64) {
+    const char* p = s + i;
+    unsigned char next = 0;  // the byte after the block
+    if (i + 64 <= n) {
+      next = static_cast<unsigned char>(s[i + 64]);
+    } else {
+      std::memset(last, 0, sizeof last);
+      std::memcpy(last, p, n - i);
+      p = last;
+    }
+    const DetectMasks m = Masks(p);
+    if (m.esc) return kanji_detail::DetectByBytes(text);
+    if (!m.high && !carry) continue;
+    const std::uint64_t nextFromA0 = (m.fromA0 >> 1) | (std::uint64_t{next >= 0xA0} << 63);
+    const std::uint64_t starts =
+        scan_detail::twoByteStarts(m.high & ~(m.kana & ~nextFromA0), carry);
+    c1 += static_cast<std::uint64_t>(std::popcount(starts & ~m.kana));
+    c3 += static_cast<std::uint64_t>(std::popcount(starts & m.kana));
+  }
+  // Each pair counts 2, as many as its bytes.
+  return decide(2 * c1, 0, 2 * c3);
+}
+
+KanjiCode detectBlocksSse(std::string_view text) { return detectByBlocks<detectMasks>(text); }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same with 32 bytes a load and the popcnt instruction, where the processor has them.
+[[gnu::target("avx2")]] inline std::uint64_t bits64(__m256i low, __m256i high) {
+  return static_cast<unsigned>(_mm256_movemask_epi8(low)) |
+         static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(high))) << 32;
+}
+[[gnu::target("avx2")]] inline DetectMasks detectMasksAvx2(const char* p) {
+  const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+  const __m256i esc = _mm256_set1_epi8(kEsc), zero = _mm256_setzero_si256();
+  const __m256i from9F = _mm256_set1_epi8(static_cast<char>(0x9F));
+  const __m256i belowE0 = _mm256_set1_epi8(static_cast<char>(0xE0));
+  // As signed bytes, 80..FF are -128..-1 in the same order.
+  const __m256i aFromA0 = _mm256_cmpgt_epi8(a, from9F), bFromA0 = _mm256_cmpgt_epi8(b, from9F);
+  return {bits64(_mm256_cmpeq_epi8(a, esc), _mm256_cmpeq_epi8(b, esc)), bits64(a, b),
+          bits64(_mm256_and_si256(aFromA0, _mm256_cmpgt_epi8(belowE0, a)),
+                 _mm256_and_si256(bFromA0, _mm256_cmpgt_epi8(belowE0, b))),
+          bits64(_mm256_and_si256(aFromA0, _mm256_cmpgt_epi8(zero, a)),
+                 _mm256_and_si256(bFromA0, _mm256_cmpgt_epi8(zero, b)))};
+}
+[[gnu::target("avx2,popcnt")]] KanjiCode detectBlocksAvx2(std::string_view text) {
+  return detectByBlocks<detectMasksAvx2>(text);
+}
+#endif
+
+KanjiCode (*bestDetectByBlocks())(std::string_view) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt")) return detectBlocksAvx2;
+#endif
+  return detectBlocksSse;
+}
 }  // namespace
+
+namespace kanji_detail {
+KanjiCode DetectByBlocks(std::string_view text) {
+  static const auto best = bestDetectByBlocks();
+  return best(text);
+}
+}  // namespace kanji_detail
 
 void SjisListToEuc(TLightStrings& list) { convertList(list, sjisToText<SjisToEuc, false>, 2); }
 // A lone katakana between ASCII bytes is the worst case: one byte becomes eight.
@@ -383,7 +607,7 @@ void ConvertKanjiCode(TLightStrings& list, KanjiCode from, KanjiCode to) {
 }
 
 KanjiCode DetectKanjiCode(TLightStrings& list) {
-  KanjiCode code = detectText(list.PaddedText(kPad));
+  KanjiCode code = kanji_detail::DetectByBlocks(list.PaddedText(kPad));
   ConvertKanjiCode(list, code, kcShiftJIS);
   return code;
 }

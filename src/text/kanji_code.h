@@ -2,7 +2,9 @@
 // The Japanese encodings of the files the editor reads and writes: detection of the
 // encoding of a line list and conversion of whole lists between Shift_JIS, JIS and EUC.
 // Pure byte work: nothing here fails or looks at the system's code page.
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "text/line_list.h"
 
@@ -68,6 +70,15 @@ void SjisListToEuc(TLightStrings& list);
 void SjisListToJis(TLightStrings& list);
 void JisListToSjis(TLightStrings& list);
 void EucListToSjis(TLightStrings& list);
+
+namespace kanji_detail {
+// The zero bytes that the scans of a joined text need after it.
+inline constexpr std::size_t kPadding = 16;
+// The detector's two ways through a text followed by kPadding zero bytes: one byte at a
+// time, and 64 at once, which DetectKanjiCode takes. Tests hold the second to the first.
+KanjiCode DetectByBytes(std::string_view text);
+KanjiCode DetectByBlocks(std::string_view text);
+}  // namespace kanji_detail
 
 // The code's name as qmconv prints it: ShiftJIS, JIS, EUC, Undetermined (Auto for 0).
 const char* KanjiCodeName(KanjiCode code);

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstdlib>
 #include <cstdint>
@@ -272,7 +273,9 @@ ByteBuffer TLightStrings::TakeText(std::size_t zeroPadding) {
   PaddedText(zeroPadding);
   arena_.setSize(arenaUsed());
   ByteBuffer text = std::move(arena_);
-  Clear();
+  // The slots' allocation stays, for SetTextBuffer to reuse.
+  count_ = 0;
+  capacity_ = 0;
   return text;
 }
 
@@ -293,8 +296,25 @@ void TLightStrings::SetLines(std::string_view text) { splitText(copyOf(text), fa
 // their scans read never reaches it.
 void TLightStrings::SetTextBuffer(ByteBuffer&& text) { splitText(std::move(text), false); }
 
+// Lines that end in CR LF, a 64-byte block at a time, from r until a block holds another
+// line end or a NUL; returns where the lines taken end.
+std::size_t TLightStrings::addCrLfLines(const char* s, std::size_t r, std::size_t n) {
+  using namespace scan_detail;
+  std::uint64_t crBefore = 0;  // the block before ended in CR
+  for (std::size_t p = r; p + 64 <= n; p += 64) {
+    const std::uint64_t cr = equalMask64(s + p, '\r'), lf = equalMask64(s + p, '\n');
+    if (lf != ((cr << 1) | crBefore) || equalMask64(s + p, '\0')) break;
+    for (std::uint64_t m = lf; m; m &= m - 1) addEnd(p + std::countr_zero(m) + 1);
+    crBefore = cr >> 63;
+  }
+  return count_ == 0 ? r : std::max(r, ends_[count_ - 1]);
+}
+
 void TLightStrings::splitText(ByteBuffer&& text, bool nulEndsText) {
-  Clear();
+  // The slots' allocation stays for the new lines: a conversion gives back about as many.
+  count_ = 0;
+  capacity_ = 0;
+  arena_.clear();
   const std::size_t n = text.size();
   if (n / kBytesPerLineEstimate > static_cast<std::size_t>(kMaxListSize)) Error();
   SetCapacity(static_cast<int>(n / kBytesPerLineEstimate));
@@ -312,6 +332,12 @@ void TLightStrings::splitText(ByteBuffer&& text, bool nulEndsText) {
     SetCapacity(count_);
   };
   for (;;) {
+    const int before = count_;
+    r = addCrLfLines(s, r, n);
+    if (count_ > before && (r >= n || (nulEndsText && s[r] == '\0'))) {
+      adopt(r);
+      return;
+    }
     e = findAnyOf3(s, r, n, '\r', '\n', stop);
     if (e + 1 < n && s[e] == '\r' && s[e + 1] == '\n') {
       addEnd(e + 2);

@@ -147,6 +147,9 @@ class TLightStrings {
   std::size_t lineEnd(int index) const { return ends_[index] - 2; }
   std::size_t arenaUsed() const { return count_ == 0 ? 0 : ends_[count_ - 1]; }
   void addEnd(std::size_t end);
+  // Adds the lines from r on that end in CR LF, 64 bytes at a time while a block holds
+  // no other line end and no NUL; returns where the lines not added begin.
+  std::size_t addCrLfLines(const char* s, std::size_t r, std::size_t n);
   void appendLineEnd();
   // Splits the text into lines; with nulEndsText, a NUL ends the text as in SetText.
   void splitText(ByteBuffer&& text, bool nulEndsText);

@@ -9,6 +9,10 @@
 #include <optional>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace text {
 
 namespace scan_detail {
@@ -39,6 +43,65 @@ inline void store8(char* p, std::uint64_t v) {
 // its lowest flag is exact.
 inline std::uint64_t hasByteBelow(std::uint64_t v, unsigned char n) {
   return (v - kOnes * n) & ~v & kHighs;
+}
+
+// 64 bytes at a time as bit masks, bit k for byte k: which bytes equal c, are 80 or
+// above, or lie in [lo, hi] (both at least 80). SSE2 where there is one; the loops
+// give the same masks elsewhere.
+#if defined(__SSE2__)
+inline std::uint64_t gather64(const char* p, auto&& test) {
+  auto part = [&](int k) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(test(v)))) << (16 * k);
+  };
+  return part(0) | part(1) | part(2) | part(3);
+}
+inline std::uint64_t equalMask64(const char* p, char c) {
+  const __m128i cv = _mm_set1_epi8(c);
+  return gather64(p, [&](__m128i v) { return _mm_cmpeq_epi8(v, cv); });
+}
+inline std::uint64_t highMask64(const char* p) {
+  return gather64(p, [](__m128i v) { return v; });
+}
+inline std::uint64_t rangeMask64(const char* p, unsigned char lo, unsigned char hi) {
+  // As signed bytes, 80..FF are -128..-1 in the same order.
+  const __m128i below = _mm_set1_epi8(static_cast<char>(lo - 1));
+  const __m128i above = _mm_set1_epi8(static_cast<char>(hi + 1));
+  return gather64(p, [&](__m128i v) {
+    return _mm_and_si128(_mm_cmpgt_epi8(v, below), _mm_cmplt_epi8(v, above));
+  });
+}
+#else
+inline std::uint64_t gather64(const char* p, auto&& test) {
+  std::uint64_t m = 0;
+  for (int k = 0; k < 64; ++k)
+    if (test(static_cast<unsigned char>(p[k]))) m |= std::uint64_t{1} << k;
+  return m;
+}
+inline std::uint64_t equalMask64(const char* p, char c) {
+  return gather64(p, [&](unsigned char b) { return b == static_cast<unsigned char>(c); });
+}
+inline std::uint64_t highMask64(const char* p) {
+  return gather64(p, [](unsigned char b) { return b >= 0x80; });
+}
+inline std::uint64_t rangeMask64(const char* p, unsigned char lo, unsigned char hi) {
+  return gather64(p, [&](unsigned char b) { return b >= lo && b <= hi; });
+}
+#endif
+
+// Where characters of one or two bytes begin: `takesNext` marks the bytes that, when a
+// character begins at them, take the byte after them too. Returns the bytes at which a
+// two-byte character begins. `carry` is 1 when byte 0 is the second byte of a character
+// begun in the 64 bytes before, and is set for the 64 after. Within a run of marked
+// bytes the characters begin at every other byte from its start; the subtraction finds
+// the runs that start at an odd bit.
+inline std::uint64_t twoByteStarts(std::uint64_t takesNext, std::uint64_t& carry) {
+  constexpr std::uint64_t kOddBits = 0xAAAAAAAAAAAAAAAAull;
+  const std::uint64_t candidates = takesNext & ~carry;
+  const std::uint64_t runs = ((candidates << 1) | kOddBits) - candidates;
+  const std::uint64_t starts = (runs ^ kOddBits) & takesNext;
+  carry = starts >> 63;
+  return starts;
 }
 }  // namespace scan_detail
 

@@ -47,37 +47,44 @@ void expectSame(const LineHeights& t, const Reference& r, std::mt19937& rng) {
 }  // namespace
 
 // Random measurements and random lines in and out, anywhere and in any number, checked
-// against a plain list after each step.
+// against a plain list after each step: heights of any size, and heights nearly all of
+// one size, as without word wrap, where blocks of lines alike are kept as one.
 TEST(LineHeights, AgreesWithAPlainListThroughEdits) {
-  std::mt19937 rng(7);
-  LineHeights t;
-  Reference r;
-  r.h.assign(3000, 16);
-  r.exact.assign(3000, false);
-  t.assign(r.h);
-  for (int step = 0; step < 3000; ++step) {
-    unsigned what = rng() % 10;
-    if (what < 5 && !r.h.empty()) {
-      std::size_t i = rng() % r.h.size();
-      int h = 1 + static_cast<int>(rng() % 60);
-      bool measured = rng() % 2;
-      t.set(i, h, measured);
-      r.h[i] = h;
-      r.exact[i] = measured;
-    } else {
-      std::size_t first = rng() % (r.h.size() + 1);
-      std::size_t most = std::min<std::size_t>(r.h.size() - first, what == 9 ? 2000 : 3);
-      std::size_t removed = most ? rng() % (most + 1) : 0;
-      std::vector<int> fresh(rng() % (what == 8 ? 900 : 3));
-      for (int& h : fresh) h = 1 + static_cast<int>(rng() % 40);
-      t.splice(first, removed, fresh);
-      r.h.erase(r.h.begin() + first, r.h.begin() + first + removed);
-      r.exact.erase(r.exact.begin() + first, r.exact.begin() + first + removed);
-      r.h.insert(r.h.begin() + first, fresh.begin(), fresh.end());
-      r.exact.insert(r.exact.begin() + first, fresh.size(), false);
+  for (bool mostlyAlike : {false, true}) {
+    SCOPED_TRACE(mostlyAlike ? "mostly alike" : "any heights");
+    std::mt19937 rng(7);
+    auto height = [&](int most) {
+      return mostlyAlike && rng() % 8 ? 16 : 1 + static_cast<int>(rng() % static_cast<unsigned>(most));
+    };
+    LineHeights t;
+    Reference r;
+    r.h.assign(3000, 16);
+    r.exact.assign(3000, false);
+    t.assign(r.h);
+    for (int step = 0; step < 3000; ++step) {
+      unsigned what = rng() % 10;
+      if (what < 5 && !r.h.empty()) {
+        std::size_t i = rng() % r.h.size();
+        int h = height(60);
+        bool measured = mostlyAlike ? rng() % 8 == 0 : rng() % 2;
+        t.set(i, h, measured);
+        r.h[i] = h;
+        r.exact[i] = measured;
+      } else {
+        std::size_t first = rng() % (r.h.size() + 1);
+        std::size_t most = std::min<std::size_t>(r.h.size() - first, what == 9 ? 2000 : 3);
+        std::size_t removed = most ? rng() % (most + 1) : 0;
+        std::vector<int> fresh(rng() % (what == 8 ? 900 : 3));
+        for (int& h : fresh) h = height(40);
+        t.splice(first, removed, fresh);
+        r.h.erase(r.h.begin() + first, r.h.begin() + first + removed);
+        r.exact.erase(r.exact.begin() + first, r.exact.begin() + first + removed);
+        r.h.insert(r.h.begin() + first, fresh.begin(), fresh.end());
+        r.exact.insert(r.exact.begin() + first, fresh.size(), false);
+      }
+      expectSame(t, r, rng);
+      if (::testing::Test::HasFailure()) FAIL() << "step " << step;
     }
-    expectSame(t, r, rng);
-    if (::testing::Test::HasFailure()) FAIL() << "step " << step;
   }
 }
 

@@ -168,6 +168,15 @@ std::string jisToSjisByRule(const std::string& t) {
   return out;
 }
 
+// The four conversions and their rules.
+const struct Way {
+  KanjiCode from, to;
+  std::string (*rule)(const std::string&);
+} kWays[] = {{kcEUC, kcShiftJIS, eucToSjisByRule},
+             {kcJIS, kcShiftJIS, jisToSjisByRule},
+             {kcShiftJIS, kcEUC, sjisToEucByRule},
+             {kcShiftJIS, kcJIS, sjisToJisByRule}};
+
 // The list a converted text gives: split again with every byte kept, or nothing when it
 // is empty.
 Lines relisted(const std::string& text) {
@@ -198,14 +207,7 @@ TEST(KanjiCode, DetectionAndConversionsFollowTheRulesOnAnyBytes) {
       list.Add(bytes);
     }
     const std::string text = list.GetText();
-    const struct {
-      KanjiCode from, to;
-      std::string (*rule)(const std::string&);
-    } ways[] = {{kcEUC, kcShiftJIS, eucToSjisByRule},
-                {kcJIS, kcShiftJIS, jisToSjisByRule},
-                {kcShiftJIS, kcEUC, sjisToEucByRule},
-                {kcShiftJIS, kcJIS, sjisToJisByRule}};
-    for (const auto& way : ways) {
+    for (const auto& way : kWays) {
       TLightStrings got = list;
       ConvertKanjiCode(got, way.from, way.to);
       ASSERT_EQ(linesOf(got), relisted(way.rule(text)))
@@ -220,6 +222,77 @@ TEST(KanjiCode, DetectionAndConversionsFollowTheRulesOnAnyBytes) {
   }
   for (KanjiCode code : {kcShiftJIS, kcJIS, kcEUC, kcUndetermined})
     EXPECT_GE(results[code], 50) << "the texts should give every result, ties too: " << int(code);
+}
+
+// A text of the pieces where the wide paths could go wrong: runs of high bytes and of
+// JIS X 0208 bytes, short and longer than a block, escapes and line ends at either
+// parity, NULs, lone bytes. Without escapes when `escapes` is false.
+std::string piecesText(std::uint32_t seed, std::size_t size, bool escapes) {
+  const std::string pieces[] = {"\x1b$B", "\x1b(B", "\x1b(J", "\x1b", "$", "(", "\r\n", "\r",
+                                "\n", "\0"s, "a", "<p>", "\x82\xa0", "\xa4\xa2", "\xb1",
+                                "\xb6\xde", "\xca\xdf", "\x8e", "\x80", "\xe0\x40", "\xff"};
+  const unsigned char high[] = {0x81, 0x9F, 0xA0, 0xA1, 0xA4, 0xB1, 0xDE, 0xDF, 0xE0, 0xFE};
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  std::string t;
+  while (t.size() < size) {
+    const unsigned kind = (next() >> 8) % 8;
+    const std::size_t run = (next() >> 8) % 70;
+    if (kind == 0)
+      for (std::size_t k = 0; k < run; ++k) t += static_cast<char>(high[(next() >> 8) % sizeof high]);
+    else if (kind == 1)
+      for (std::size_t k = 0; k < run; ++k) t += static_cast<char>(0x21 + (next() >> 8) % 94);
+    else if (kind == 2)
+      t += "\x1b$B" + std::string(run & ~std::size_t{1}, '\x30') + "\x1b(B";
+    else
+      t += pieces[(next() >> 8) % std::size(pieces)];
+  }
+  t.resize(size);
+  if (!escapes) std::replace(t.begin(), t.end(), '\x1b', 'e');
+  return t;
+}
+
+TEST(KanjiCode, DetectionByBlocksIsDetectionByBytesAtEveryOffsetAndLength) {
+  // Besides the pieces: every byte of a class but one, where a block's last byte waits on
+  // the next block's first.
+  std::vector<std::string> texts = {piecesText(1, 200, false), piecesText(2, 200, false),
+                                    piecesText(3, 200, true), std::string(150, '\xb1'),
+                                    std::string(150, '\x82')};
+  texts[3][64] = 'x';
+  texts[4][63] = '\xb1';
+  for (const std::string& text : texts)
+    for (std::size_t from = 0; from <= text.size(); ++from)
+      for (std::size_t length = 0; from + length <= text.size(); ++length) {
+        std::string padded = text.substr(from, length) + std::string(kanji_detail::kPadding, '\0');
+        const std::string_view view(padded.data(), length);
+        const KanjiCode expected = kanji_detail::DetectByBytes(view);
+        ASSERT_EQ(kanji_detail::DetectByBlocks(view), expected) << from << "+" << length;
+        ASSERT_EQ(expected, detectByRule(std::string(view))) << from << "+" << length;
+      }
+}
+
+TEST(KanjiCode, ConversionsFollowTheRulesAtEveryOffsetAndLength) {
+  // Besides the pieces: ESCs inside JIS runs at odd distances, before the one that ends
+  // the run and before the end of the text, and ESCs as the final byte of an escape.
+  std::string oddEscapes =
+      "x\x1b$B\x30\x31\x32\x1b\x1b(Bz\x1b$B\x30\x31\x32\x1b\x33\x1b(B\x1b$\x1b$B\x30\x31"
+      "\x1b(\x1b$B\x32\x33\x1b(B\x1b$B\x30\x31\x32\x1b";
+  while (oddEscapes.size() < 100) oddEscapes = "\x1b$B\x31" + oddEscapes;
+  for (const std::string& text : {piecesText(11, 160, true), piecesText(12, 160, true),
+                                  piecesText(13, 160, true), oddEscapes}) {
+    for (std::size_t from = 0; from < text.size(); ++from)
+      for (std::size_t length = 1; from + length <= text.size(); ++length) {
+        TLightStrings list;
+        list.SetText(text.substr(from, length));
+        const std::string joined = list.GetText();
+        for (const auto& way : kWays) {
+          TLightStrings got = list;
+          ConvertKanjiCode(got, way.from, way.to);
+          ASSERT_EQ(linesOf(got), relisted(way.rule(joined)))
+              << testing::PrintToString(text) << " " << from << "+" << length << ": "
+              << int(way.from) << " to " << int(way.to);
+        }
+      }
+  }
 }
 
 TEST(KanjiCode, HalfWidthKatakanaBecomeFullWidthWithTheirMarks) {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "support_files/line_lists.h"
@@ -80,6 +81,43 @@ TEST(LineList, SetLinesKeepsNulsWhereSetTextAndStreamsStopAtThem) {
     EXPECT_EQ(linesOf(streamed), linesOf(cut));
     EXPECT_EQ(cut.GetText().find('\0'), std::string::npos);
   }
+}
+
+// SetText as the rule says: the text stops at a NUL, and lines end at CR LF, CR or LF.
+Lines splitByRule(std::string_view t) {
+  t = t.substr(0, t.find('\0'));
+  Lines out;
+  std::string line;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (t[i] != '\r' && t[i] != '\n') {
+      line += t[i];
+      continue;
+    }
+    if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
+    out.push_back(std::exchange(line, {}));
+  }
+  if (!line.empty() || out.empty()) out.push_back(line);
+  return out;
+}
+
+TEST(LineList, SetTextSplitsLongTextsByTheRuleAtEveryOffsetAndLength) {
+  // Mostly CR LF lines, short and longer than the blocks the splitting reads at once,
+  // with now and then another line end or a NUL.
+  std::uint32_t seed = 9;
+  auto next = [&] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+  const std::string others[] = {"\r", "\n", "\n\r", "\0"s, "\r\r\n"};
+  std::string text;
+  while (text.size() < 260) {
+    text += std::string(next() % 90, static_cast<char>('a' + next() % 26));
+    text += next() % 6 ? "\r\n" : others[next() % std::size(others)];
+  }
+  for (std::size_t from = 0; from < text.size(); ++from)
+    for (std::size_t length = 0; from + length <= text.size(); ++length) {
+      TLightStrings list;
+      list.SetText(std::string_view(text).substr(from, length));
+      ASSERT_EQ(linesOf(list), splitByRule(std::string_view(text).substr(from, length)))
+          << from << "+" << length;
+    }
 }
 
 TEST(LineList, GetTextEndsEveryLineWithCrLf) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <random>
 #include <string_view>
 
 TEST(Scan, HexDigitValueOfEveryByte) {
@@ -57,4 +58,31 @@ TEST(Scan, ParseDigitsByCase) {
   for (const Case& c : cases)
     EXPECT_EQ(text::parseDigits(c.digits, c.base, c.max), c.value)
         << c.digits << " base " << c.base << " max " << c.max;
+}
+
+// The two-byte starts of a run of blocks, one byte at a time: a byte begins a character
+// unless it is the second of a pair, and a marked byte that begins one takes the next.
+TEST(Scan, TwoByteStartsFollowTheParseAcrossBlocks) {
+  std::mt19937_64 random(5);
+  std::vector<std::uint64_t> blocks = {~0ull, 0ull, 0x5555555555555555ull, 0xAAAAAAAAAAAAAAAAull,
+                                       1ull << 63, 1ull, ~0ull >> 1, ~0ull << 1};
+  for (int k = 0; k < 20000; ++k) {
+    std::uint64_t r = random();
+    blocks.push_back(k % 3 == 0 ? r | random() : k % 3 == 1 ? r & random() : r);
+  }
+  std::uint64_t carry = 0;
+  bool secondByte = false;
+  for (std::uint64_t takesNext : blocks) {
+    std::uint64_t expected = 0;
+    for (int bit = 0; bit < 64; ++bit) {
+      if (secondByte) {
+        secondByte = false;
+      } else if ((takesNext >> bit) & 1) {
+        expected |= std::uint64_t{1} << bit;
+        secondByte = true;
+      }
+    }
+    ASSERT_EQ(text::scan_detail::twoByteStarts(takesNext, carry), expected) << std::hex << takesNext;
+    ASSERT_EQ(carry, secondByte ? 1u : 0u);
+  }
 }
