@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -102,6 +103,13 @@ FindRequest TFindDialog::request() const {
   r.matchCase = MatchCaseCheck->isChecked();
   r.wholeWord = WholeWordCheck->isChecked();
   return r;
+}
+
+// The window it belongs to takes the keys again, as the dialog hands back to it: without
+// a window manager nobody else would give it the focus.
+void TFindDialog::hideEvent(QHideEvent* event) {
+  QDialog::hideEvent(event);
+  if (parentWidget() && !event->spontaneous()) parentWidget()->window()->activateWindow();
 }
 
 void TFindDialog::replacePressed(bool all) {

@@ -43,6 +43,9 @@ class TFindDialog : public QDialog {
   bool ReplaceAll() const { return replaceAll_; }
   void CloseDialog() { hide(); }
 
+ protected:
+  void hideEvent(QHideEvent* event) override;
+
  private:
   void replacePressed(bool all);
   bool replaceAll_ = false;
