@@ -15,11 +15,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
+#include "../japanese_pages.h"
 #include "app/qt/main_window.h"
 #include "editor/qt/find_dialogs.h"
 #include "platform/qt/modal.h"
@@ -28,25 +27,10 @@
 
 namespace {
 
+using qmbench::pages;
+
 constexpr std::size_t kMiB = 1048576;
 constexpr int kReplacements = 2000;
-
-std::string readData(const char* name) {
-  std::ifstream in(std::string(QM_TEST_DATA) + "/" + name, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-// The Japanese pages over and over, cut at a line break below `size`.
-std::string pages(std::size_t size) {
-  const std::string all = readData("coloring_homepage.html") + readData("coloring_diary.html") +
-                          readData("coloring_shop.html") + readData("coloring_guide.html");
-  std::string text;
-  while (text.size() < size) text += all;
-  text.resize(text.rfind("\r\n", size - 2) + 2);
-  return text;
-}
 
 // A word that occurs once, 4 KiB before the end, set off by blanks so that it is a whole
 // word for both sides.

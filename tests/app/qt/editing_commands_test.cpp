@@ -30,7 +30,7 @@
 #include "support/date_format.h"
 #include "support/qt/message_box.h"
 #include "support_files/files.h"
-#include "tags/tag_file.h"
+#include "support_files/tag_files.h"
 
 using namespace app;
 using editor::TFindDialog;
@@ -46,17 +46,13 @@ class EditingCommands : public ::testing::Test {
 
   void SetUp() override {
     // One tag with a row, so that the inspector has a row editor to work with.
-    auto set = std::make_unique<tags::TTagSet>();
-    set->PageCount = 1;
-    set->TagPages[0].Name = sj("表");
-    set->TagPages[0].Count = 1;
-    tags::TTag& td = set->TagPages[0].Tags[0];
+    tags::TTag td;
     td.Name = sj("表のセル");
     td.Define = td.Format = "<TD>";
     td.ElemName = "TD";
     td.ColCount = 1;
     td.Cols[0] = {"ALIGN", tags::okList, tags::oqQuoted, "", "left|right"};
-    tags::WriteTagFile(*set, platform::programFolder(), "Quilmar.tag");
+    qmtest::writeOneTagFile(sj("表"), td);
     form = std::make_unique<THTMLMainForm>(program);
     form->show();
     form->activateWindow();
