@@ -61,7 +61,7 @@ TFindDialog::TFindDialog(QWidget* parent, bool withReplace) : QDialog(parent) {
   });
   FindNextbtn->setDefault(true);
   if (withReplace) {
-    Replacebtn = button(this, "Replacebtn", "置換して次に(&R)", [this] { replacePressed(false); });
+    Replacebtn = button(this, "Replacebtn", "置換(&R)", [this] { replacePressed(false); });
     ReplaceAllbtn = button(this, "ReplaceAllbtn", "すべて置換(&A)", [this] { replacePressed(true); });
   }
   Cancelbtn = button(this, "Cancelbtn", "キャンセル", [this] { CloseDialog(); });
