@@ -51,6 +51,18 @@ refocus() {
   sleep 0.3
 }
 refocus
+# typein FIELD TEXT: the text typed into the field that has the focus, FIELD naming it
+# over AT-SPI; typed again while the field does not hold it (xdotool types a character
+# outside the keyboard by remapping a key, which a busy program can read too late).
+typein() {
+  for attempt in 1 2 3; do
+    xdotool key ctrl+a BackSpace
+    xdotool type --delay 100 "$2"
+    waitfor 2 value_is "$1" "$2" && return 0
+  done
+  return 1
+}
+value_is() { [ "$(atspi value "$1")" = "$2" ]; }
 xdotool key ctrl+Home
 check "the caret is at the start" waitfor 5 selection_is "0 0"
 
@@ -59,8 +71,7 @@ menu alt+e f  # 編集(&E) > 検索(&F)...
 check "the find dialog opens" waitfor 5 haswindow '^検索$'
 check "its field is named by its label" \
   waitfor 5 atspi centre text "検索する文字列(N):" "検索"
-xdotool type 日本語
-sleep 0.3
+check "the find text is typed" typein "検索する文字列(N):" 日本語
 shot find-dialog
 # The search starts one length past the caret (at 0): the first match is found.
 xdotool key Return
@@ -88,11 +99,9 @@ check "the replace dialog opens" waitfor 5 haswindow '^置換$'
 check "its replacement field is named by its label" \
   waitfor 5 atspi centre text "置換後の文字列(P):" "置換"
 click_on text "検索する文字列(N):" "置換"
-xdotool key ctrl+a
-xdotool type 日本語
+check "the find text is typed" typein "検索する文字列(N):" 日本語
 click_on text "置換後の文字列(P):" "置換"
-xdotool type にほんご
-sleep 0.3
+check "the replacement is typed" typein "置換後の文字列(P):" にほんご
 shot replace-dialog
 click_on "push button" "すべて置換(A)" "置換"
 check "replace all asks first" waitfor 5 haswindow '^確認$'
