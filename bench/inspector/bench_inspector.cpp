@@ -13,13 +13,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "../japanese_pages.h"
 #include "editor/qt/html_redit.h"
 #include "inspector/qt/inspector.h"
 
@@ -31,22 +30,7 @@ constexpr std::size_t kMiB = 1048576;
 constexpr std::size_t kBig = kMiB - 4096;
 constexpr int kBurst = 20;
 
-std::string readData(const char* name) {
-  std::ifstream in(std::string(QM_TEST_DATA) + "/" + name, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-// The Japanese pages over and over, cut at the last line break that fits in `size`.
-std::string pages(std::size_t size) {
-  static const std::string all = readData("coloring_homepage.html") + readData("coloring_diary.html") +
-                                 readData("coloring_shop.html") + readData("coloring_guide.html");
-  std::string text;
-  while (text.size() < size) text += all;
-  text.resize(text.rfind("\r\n", size - 2) + 2);
-  return text;
-}
+using qmbench::pages;
 
 // The tag, with 10 of its definition's 15 attributes.
 const std::string kTag =

@@ -29,6 +29,10 @@ class QMenu;
 class QMenuBar;
 class QToolButton;
 
+namespace editor {
+class TFindDialog;
+}
+
 namespace app {
 
 class Aligner;
@@ -133,8 +137,8 @@ class THTMLMainForm : public QWidget,
   int screenTop() const override;
 
  public:
-  // Click handlers; `Sender` is the control that was used. Those whose feature is still
-  // to come are in pending_handlers.cpp.
+  // Click handlers; `Sender` is the control that was used. Each feature's handlers are
+  // in a unit of their own (editing_commands.cpp, tag_commands.cpp, ...).
   void Exit1Click(QObject* Sender);
   void About1Click(QObject* Sender);
   // Documents and files: the document set's commands.
@@ -162,6 +166,17 @@ class THTMLMainForm : public QWidget,
   void MoveTopMItemClick(QObject* Sender);
   void RefreshMenuClick(QObject* Sender);
   void Print1Click(QObject* Sender);
+  // The find and replace dialogs' buttons, and the search they share.
+  void FindDialog1Find(QObject* Sender);
+  void ReplaceDialog1Find(QObject* Sender);
+  void ReplaceDialog1Replace(QObject* Sender);
+  bool DoFind(editor::THtmlREdit* editor, editor::TFindDialog* dialog);
+  // The modeless find and replace dialogs, made when first needed.
+  editor::TFindDialog* FindDialog1();
+  editor::TFindDialog* ReplaceDialog1();
+  // Which dialog action ran last: 0 find in FindDialog1, 1 replace, 2 find in
+  // ReplaceDialog1.
+  std::uint8_t FindMode = 0;
   // Browser, tags, tools, settings, help.
   void NetscapeMenuClick(QObject* Sender);
   void KNNN1Click(QObject* Sender);
@@ -254,6 +269,16 @@ class THTMLMainForm : public QWidget,
   // lists it edits as the store holds them, and their menu (tools_templates.cpp).
   void editEntryLists(MenuKind kind);
   void readBackEntryLists(MenuKind kind);
+
+  // Editing (editing_commands.cpp): the control that has the focus in this window, and
+  // the search from `from` that DoFind and replace all share.
+  QWidget* activeControl() const;
+  bool activeIsDocumentEditor() const;
+  bool findFrom(editor::THtmlREdit* editor, editor::TFindDialog* dialog, std::size_t from);
+  void replaceSelection(editor::THtmlREdit* editor, const std::string& replacement);
+  editor::TFindDialog* findDialog(editor::TFindDialog*& dialog, bool withReplace);
+  editor::TFindDialog* findDialog_ = nullptr;
+  editor::TFindDialog* replaceDialog_ = nullptr;
 
   std::unique_ptr<DocumentSet> documents_;
   // The current editor takes the keyboard when the window is next activated: at

@@ -14,6 +14,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -363,6 +365,11 @@ int QtModalSeam::showModal(QDialog& dialog) {
   return givingActivationBack(dialog.parentWidget(), [&] { return dialog.exec(); });
 }
 
+bool QtModalSeam::choosePrinter(QPrinter& printer, QWidget* parent) {
+  QPrintDialog dialog(&printer, parent);
+  return dialog.exec() == QDialog::Accepted;
+}
+
 int ScriptedModalSeam::message(const MessageRequest& r) {
   messages.push_back(r);
   if (messageAnswers.empty()) {
@@ -424,6 +431,17 @@ int ScriptedModalSeam::showModal(QDialog& dialog) {
   auto answer = std::move(formAnswers.front());
   formAnswers.pop_front();
   return answer(dialog);
+}
+
+bool ScriptedModalSeam::choosePrinter(QPrinter& printer, QWidget*) {
+  ++printDialogs;
+  if (printAnswers.empty()) {
+    ++unscripted;
+    return false;
+  }
+  auto answer = std::move(printAnswers.front());
+  printAnswers.pop_front();
+  return answer(printer);
 }
 
 ScopedScriptedModal::ScopedScriptedModal() {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class QPrinter;
 class QWidget;
 
 namespace platform {
@@ -89,6 +90,9 @@ class ModalSeam {
   virtual std::optional<QString> chooseFolder(const FolderDialogRequest& request) = 0;
   // Shows one of our own forms modally; returns its result (QDialog::Accepted, ...).
   virtual int showModal(QDialog& dialog) = 0;
+  // The print dialog, which sets up `printer` (printer or file, copies); false when
+  // cancelled.
+  virtual bool choosePrinter(QPrinter& printer, QWidget* parent) = 0;
 };
 
 // A filter as the program writes it, "label|patterns|label|patterns" with patterns
@@ -116,6 +120,7 @@ class QtModalSeam : public ModalSeam {
   std::optional<QFont> chooseFont(const FontDialogRequest& request) override;
   std::optional<QString> chooseFolder(const FolderDialogRequest& request) override;
   int showModal(QDialog& dialog) override;
+  bool choosePrinter(QPrinter& printer, QWidget* parent) override;
 };
 
 // Answers from queues and records every request. With an empty queue a message box
@@ -129,6 +134,8 @@ class ScriptedModalSeam : public ModalSeam {
   std::deque<std::optional<QColor>> colorAnswers;
   std::deque<std::optional<QFont>> fontAnswers;
   std::deque<std::optional<QString>> folderAnswers;
+  // Each sets up the printer as the user would and says whether the dialog was confirmed.
+  std::deque<std::function<bool(QPrinter&)>> printAnswers;
 
   std::vector<MessageRequest> messages;
   std::vector<FileDialogRequest> fileDialogs;
@@ -136,6 +143,7 @@ class ScriptedModalSeam : public ModalSeam {
   std::vector<ColorDialogRequest> colorDialogs;
   std::vector<FontDialogRequest> fontDialogs;
   std::vector<FolderDialogRequest> folderDialogs;
+  int printDialogs = 0;
   int unscripted = 0;
 
   int message(const MessageRequest& request) override;
@@ -145,6 +153,7 @@ class ScriptedModalSeam : public ModalSeam {
   std::optional<QFont> chooseFont(const FontDialogRequest& request) override;
   std::optional<QString> chooseFolder(const FolderDialogRequest& request) override;
   int showModal(QDialog& dialog) override;
+  bool choosePrinter(QPrinter& printer, QWidget* parent) override;
 
  private:
   FileDialogResult nextFile(const FileDialogRequest& request);

@@ -22,7 +22,7 @@
 #include "platform/qt/sjis_qt.h"
 #include "platform/registry.h"
 #include "platform/sjis_codec.h"
-#include "tags/tag_file.h"
+#include "support_files/tag_files.h"
 
 using namespace app;
 using platform::sj;
@@ -49,12 +49,7 @@ class InspectorCommands : public ::testing::Test {
   std::unique_ptr<THTMLMainForm> form;
 
   void SetUp() override {
-    auto set = std::make_unique<tags::TTagSet>();
-    set->PageCount = 1;
-    set->TagPages[0].Name = sj("表");
-    set->TagPages[0].Count = 1;
-    set->TagPages[0].Tags[0] = tdDefinition();
-    tags::WriteTagFile(*set, platform::programFolder(), "Quilmar.tag");
+    qmtest::writeOneTagFile(sj("表"), tdDefinition());
     platform::RegistryKey key(platform::RegistryKey::defaultPath());
     key.writeString("AppInfo", "Version", "1.13");
     key.writeString("Editor", "CurState", "2");  // the caret inside an inserted tag

@@ -232,14 +232,15 @@ TEST_F(KeyAssignment, TheShippedKeysAreThoseUsersExpect) {
       {form->New1, Qt::CTRL | Qt::Key_N},         {form->Open1, Qt::CTRL | Qt::Key_O},
       {form->Close1, Qt::CTRL | Qt::Key_W},       {form->Save1, Qt::CTRL | Qt::Key_S},
       {form->SaveAs1, Qt::CTRL | Qt::SHIFT | Qt::Key_S},
-      {form->Print1, Qt::CTRL | Qt::Key_P},
+      {form->Print1, Qt::CTRL | Qt::Key_P},       {form->UndoMenu, Qt::CTRL | Qt::Key_Z},
+      {form->RedoMenu, Qt::CTRL | Qt::Key_Y},     {form->CutMenu, Qt::CTRL | Qt::Key_X},
+      {form->CopyMenu, Qt::CTRL | Qt::Key_C},     {form->PasteMenu, Qt::CTRL | Qt::Key_V},
+      {form->SelectAllMenu, Qt::CTRL | Qt::Key_A}, {form->FindMenu, Qt::CTRL | Qt::Key_F},
+      {form->ReplaceMenu, Qt::CTRL | Qt::Key_R},  {form->NextMenu, QKeySequence(Qt::Key_F3)},
       {form->NetscapeMenu, QKeySequence(Qt::Key_F5)}, {form->ContentsHelp, QKeySequence(Qt::Key_F1)},
   };
   for (const auto& e : expected) EXPECT_EQ(e.item->shortcut(), e.key) << e.item->objectName().toStdString();
   EXPECT_TRUE(form->Exit1->shortcut().isEmpty());
-  // The editing keys stay with the editor, which handles them itself.
-  for (QAction* item : {form->UndoMenu, form->CopyMenu, form->PasteMenu, form->SelectAllMenu})
-    EXPECT_TRUE(item->shortcut().isEmpty()) << item->objectName().toStdString();
 
   // Every line names a command, in the dialog's order: confirming it unchanged writes
   // the same bytes.

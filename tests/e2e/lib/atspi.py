@@ -5,6 +5,9 @@ end-to-end scripts (run with /usr/bin/python3, where Debian's pyatspi lives).
   atspi.py centre ROLE NAME [WITHIN]   "x y", the screen centre of the first showing one
   atspi.py char NAME OFFSET            "x y", the screen centre of the character at OFFSET
                                        (in UTF-16 units) of the showing text object NAME
+  atspi.py value NAME                  the text of the first showing text object NAME
+  atspi.py selection NAME              "start end" of the first selection of the text
+                                       object NAME, in UTF-16 units ("c c" for none)
 
 ROLE is an AT-SPI role name ("push button", "page tab"); WITHIN limits the search to
 what lies inside the first showing object of that name. Exits 1 when the program or the object
@@ -75,6 +78,30 @@ def main(args):
                 if w <= 0 and h <= 0:
                     return 1
                 print(x + w // 2, y + h // 2)
+                return 0
+        return 1
+    if args[0] == 'value':
+        for n in walk(root):
+            if n.name == args[1]:
+                try:
+                    text = n.queryText()
+                except NotImplementedError:
+                    continue
+                print(text.getText(0, -1))
+                return 0
+        return 1
+    if args[0] == 'selection':
+        for n in walk(root):
+            if n.name == args[1]:
+                try:
+                    text = n.queryText()
+                except NotImplementedError:
+                    continue
+                if text.getNSelections() == 0:
+                    print(text.caretOffset, text.caretOffset)
+                else:
+                    start, end = text.getSelection(0)
+                    print(start, end)
                 return 0
         return 1
     print(__doc__, file=sys.stderr)
