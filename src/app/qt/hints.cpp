@@ -62,6 +62,8 @@ void setApplicationHints(int pause, int hide) {
   if (!state.on) QToolTip::hideText();
 }
 
+void installApplicationHints() { install(); }
+
 ApplicationHintState applicationHints() { return state; }
 
 }  // namespace app

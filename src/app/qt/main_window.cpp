@@ -221,6 +221,7 @@ const MenuRow kMenuRows[] = {
 THTMLMainForm::THTMLMainForm(ProgramState& state, std::vector<std::string> arguments,
                              QWidget* parent, HiddenParts hiddenParts)
     : QWidget(parent), program(state), arguments_(std::move(arguments)), hiddenParts_(hiddenParts) {
+  installApplicationHints();
   setObjectName(QStringLiteral("HTMLMainForm"));
   setWindowTitle(QStringLiteral("Quillmark"));
   setAccessibleName(QStringLiteral("Quillmark"));
