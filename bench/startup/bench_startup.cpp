@@ -293,6 +293,8 @@ int main(int argc, char** argv) {
     summary("startup_shipped_tag_set", shippedSamples);
     summary("startup_full_tag_set", fullSamples);
     summary("startup_empty_tag_set", emptySamples);
+    // The row of the program folder that holds only what a first start leaves there.
+    summary("startup", emptySamples);
     summary("startup_first_start", firstSamples);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_startup: %s\n", e.what());
