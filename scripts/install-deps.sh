@@ -3,7 +3,7 @@
 # are missing; through sudo when not run as root. Usage: install-deps.sh [build|test|bench]
 set -e
 what=${1:-build}
-pkgs="g++ cmake ninja-build make pkg-config qt6-base-dev libgl-dev libgtest-dev
+pkgs="g++ cmake ninja-build make pkg-config qt6-base-dev libgl-dev libgtest-dev libfontconfig-dev
       fonts-ipafont-gothic qt6-translations-l10n"
 case "$what" in
   test|bench) pkgs="$pkgs xvfb xdotool x11-utils imagemagick libreoffice-writer-nogui chromium

@@ -16,8 +16,13 @@ int main(int argc, char** argv) {
   // freed after both.
   auto program = std::make_unique<app::ProgramState>();
   int rc;
+  // The main menu is part of the window's layout; looking for a desktop menu bar to put
+  // it in would also hold every start up for a round trip to the session bus.
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+  platform::FontConfigurationReader fontConfiguration;
   {
     platform::GuardedApplication application(argc, argv);
+    fontConfiguration.wait();
     QApplication::setApplicationName(QStringLiteral("Quillmark"));
     QGuiApplication::setDesktopFileName(QStringLiteral("quillmark"));
     platform::installFontSubstitutions();

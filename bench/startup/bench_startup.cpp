@@ -6,6 +6,10 @@
 // time runs from starting the process to the moment the centre of its first window
 // shows its first frame. Ours and the peer start alternately within each iteration, so
 // that the load of a shared machine falls on both alike; the summary takes medians.
+// These are the starts of every day, with the settings and the program's files there
+// from an untimed first start. The very first start is timed on its own: the shipped
+// set beside the program, as installed, but no settings, key file or Temp folder yet,
+// all of which that start writes.
 #include <benchmark/benchmark.h>
 #include <xcb/xcb.h>
 
@@ -197,11 +201,11 @@ void writeFullSet(const fs::path& home) {
 struct Samples {
   std::vector<double> ours, peer;
 };
-Samples shippedSamples, fullSamples, emptySamples;
+Samples shippedSamples, fullSamples, emptySamples, firstSamples;
 
 std::unique_ptr<VirtualDisplay> display;
 // The empty set (the tag file of a first start) shows what the window costs without tags.
-Folders shipped, full, empty, peer;
+Folders shipped, full, empty, peer, first;
 const std::string kQuillmark = std::string(QM_BIN_DIR) + "/quillmark";
 const std::string kPeer = std::string(QM_BIN_DIR) + "/startup_peer_window";
 
@@ -210,9 +214,25 @@ std::vector<std::string> envFor(const Folders& f) {
           "QUILLMARK_HOME=" + f.home.string() + "/", "XDG_CONFIG_HOME=" + f.config.string()};
 }
 
-void runStarts(benchmark::State& state, const Folders& ours, Samples& samples) {
+void installShippedSet(const Folders& f) {
+  fs::copy_file(fs::path(QM_ASSETS) / "Quilmar.tag", f.home / "Quilmar.tag",
+                fs::copy_options::overwrite_existing);
+  fs::copy(fs::path(QM_ASSETS) / "Image", f.home / "Image", fs::copy_options::overwrite_existing);
+}
+
+// Takes away what a first start leaves behind.
+void forgetFirstStart() {
+  fs::remove_all(first.config);
+  fs::create_directories(first.config);
+  fs::remove(first.home / "Default.key");
+  fs::remove_all(first.home / "Temp");
+}
+
+void runStarts(benchmark::State& state, const Folders& ours, Samples& samples,
+               void (*beforeOurs)() = nullptr) {
   int i = 0;
   for (auto _ : state) {
+    if (beforeOurs) beforeOurs();
     double o, p;
     if (i++ % 2 == 0) {
       p = display->timeStart(kPeer, envFor(peer));
@@ -231,9 +251,13 @@ void runStarts(benchmark::State& state, const Folders& ours, Samples& samples) {
 void BM_StartupShippedSet(benchmark::State& state) { runStarts(state, shipped, shippedSamples); }
 void BM_StartupFullSet(benchmark::State& state) { runStarts(state, full, fullSamples); }
 void BM_StartupEmptySet(benchmark::State& state) { runStarts(state, empty, emptySamples); }
+void BM_StartupFirstStart(benchmark::State& state) {
+  runStarts(state, first, firstSamples, forgetFirstStart);
+}
 BENCHMARK(BM_StartupShippedSet)->Iterations(kRuns)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupFullSet)->Iterations(kRuns)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupEmptySet)->Iterations(kRuns)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupFirstStart)->Iterations(kRuns)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -255,8 +279,9 @@ int main(int argc, char** argv) {
   try {
     display = std::make_unique<VirtualDisplay>();
     shipped = makeFolders(root, "shipped");
-    fs::copy_file(fs::path(QM_ASSETS) / "Quilmar.tag", shipped.home / "Quilmar.tag");
-    fs::copy(fs::path(QM_ASSETS) / "Image", shipped.home / "Image");
+    installShippedSet(shipped);
+    first = makeFolders(root, "first");
+    installShippedSet(first);
     full = makeFolders(root, "full");
     writeFullSet(full.home);
     empty = makeFolders(root, "empty");
@@ -268,6 +293,9 @@ int main(int argc, char** argv) {
     summary("startup_shipped_tag_set", shippedSamples);
     summary("startup_full_tag_set", fullSamples);
     summary("startup_empty_tag_set", emptySamples);
+    // The row of the program folder that holds only what a first start leaves there.
+    summary("startup", emptySamples);
+    summary("startup_first_start", firstSamples);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_startup: %s\n", e.what());
     rc = 1;

@@ -98,8 +98,18 @@ void writeFileAtomically(const std::string& osPath,
     }
     if (::fchmod(out.fd, mode) != 0) throw WriteError(osPath, errno);
   }
+  // The disk starts on what is written while the rest is made, so that the sync below
+  // waits for little more than the last of it.
+  constexpr std::size_t kWritebackStep = std::size_t{1} << 20;
+  std::size_t written = 0, handedToDisk = 0;
   produce([&](std::string_view bytes) {
     if (int err = writeAll(out.fd, bytes)) throw WriteError(osPath, err);
+    written += bytes.size();
+    if (!inPlace && written - handedToDisk >= kWritebackStep) {
+      ::sync_file_range(out.fd, static_cast<off_t>(handedToDisk),
+                        static_cast<off_t>(written - handedToDisk), SYNC_FILE_RANGE_WRITE);
+      handedToDisk = written;
+    }
   });
   if (!inPlace && ::fsync(out.fd) != 0) throw WriteError(osPath, errno);
   if (::close(std::exchange(out.fd, -1)) != 0) throw WriteError(osPath, errno);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/atomic_file.h"
+#include "platform/read_file.h"
 #include "text/utf8.h"
 
 namespace platform {
@@ -31,6 +32,15 @@ FileEncoding ReadShiftJisLines(std::string_view bytes, text::KanjiCode reading,
   LoadFromBytes(lines, bytes);
   result.code = text::ConvertToShiftJIS(lines, reading);
   return result;
+}
+
+FileEncoding ReadShiftJisFile(const std::string& osPath, text::KanjiCode reading,
+                              text::TLightStrings& lines) {
+  if (reading == text::kcShiftJIS || reading == text::kcJIS || reading == text::kcEUC) {
+    LoadFromFile(lines, osPath);
+    return {text::ConvertToShiftJIS(lines, reading), {}};
+  }
+  return ReadShiftJisLines(readFileBytes(osPath), reading, lines);
 }
 
 void SaveToFileAsUtf8(const text::TLightStrings& lines, const std::string& osPath,

@@ -25,6 +25,11 @@ void LoadFromBytes(text::TLightStrings& lines, std::string_view bytes);
 FileEncoding ReadShiftJisLines(std::string_view bytes, text::KanjiCode reading,
                                text::TLightStrings& lines);
 
+// ReadShiftJisLines of the file at osPath (UTF-8). A file read in a kanji code that is
+// given is read straight into the lines, never whole beside them. Throws ReadError too.
+FileEncoding ReadShiftJisFile(const std::string& osPath, text::KanjiCode reading,
+                              text::TLightStrings& lines);
+
 // Writes the Shift_JIS lines as UTF-8 in the form (its byte order mark, its line ends,
 // its spelling of the two-way characters), as writeFileAtomically does. Throws
 // Utf8NotEditable, before anything is written, at a byte that is no character.

@@ -606,6 +606,48 @@ void ConvertKanjiCode(TLightStrings& list, KanjiCode from, KanjiCode to) {
   }
 }
 
+void JoinLinesConverted(TLightStrings& list, KanjiCode to, std::string_view lineEnd,
+                        const std::function<void(std::string_view)>& piece,
+                        std::size_t pieceBytes) {
+  void (*convert)(std::string_view, ByteBuffer&) = nullptr;
+  std::size_t growthFactor = 1;
+  if (to == kcEUC) convert = sjisToText<SjisToEuc, false>, growthFactor = 2;
+  if (to == kcJIS) convert = sjisToText<SjisToJis, true>, growthFactor = 5;
+  if (!convert) {
+    list.JoinLinesInPieces(lineEnd, piece);
+    list.Clear();
+    return;
+  }
+  // A byte below 80 is never the first of a pair, so after two of them (a line's CR LF)
+  // the conversion starts afresh, with no pair and no JIS run open; the converted part
+  // then ends with that LF, which ends a line there as it does in the whole. So each
+  // part is converted and split into lines on its own.
+  ByteBuffer text = list.TakeText(kPad);
+  const char* s = text.data();
+  const std::size_t n = text.size();
+  ByteBuffer out;
+  TLightStrings lines;
+  for (std::size_t start = 0; start < n;) {
+    std::size_t end = n;
+    for (std::size_t from = start + std::max<std::size_t>(pieceBytes, 2) - 1; from < n;) {
+      const void* lf = std::memchr(s + from, '\n', n - from);
+      if (!lf) break;
+      const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(lf) - s);
+      if (static_cast<unsigned char>(s[at - 1]) < 0x80) {
+        end = at + 1;
+        break;
+      }
+      from = at + 1;
+    }
+    out.reserve((end - start) * growthFactor + 16);
+    convert({s + start, end - start}, out);
+    lines.SetTextBuffer(std::move(out));
+    lines.JoinLinesInPieces(lineEnd, piece);
+    out = lines.TakeText(0);
+    start = end;
+  }
+}
+
 KanjiCode DetectKanjiCode(TLightStrings& list) {
   KanjiCode code = kanji_detail::DetectByBlocks(list.PaddedText(kPad));
   ConvertKanjiCode(list, code, kcShiftJIS);

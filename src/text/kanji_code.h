@@ -4,6 +4,7 @@
 // Pure byte work: nothing here fails or looks at the system's code page.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "text/line_list.h"
@@ -64,6 +65,14 @@ KanjiCode ConvertToShiftJIS(TLightStrings& list, KanjiCode code);
 // Rewrites the list in place; pairs that are not conversions (equal codes, kcAuto,
 // kcUndetermined) leave it untouched.
 void ConvertKanjiCode(TLightStrings& list, KanjiCode from, KanjiCode to);
+
+// What saving a Shift_JIS list in `to` writes: ConvertKanjiCode(list, kcShiftJIS, to),
+// then every line followed by lineEnd, handed to `piece` a part at a time. The text is
+// converted about pieceBytes of it at a time, at line ends, so that the converted text
+// is never whole in memory. Leaves the list empty.
+void JoinLinesConverted(TLightStrings& list, KanjiCode to, std::string_view lineEnd,
+                        const std::function<void(std::string_view)>& piece,
+                        std::size_t pieceBytes = std::size_t{256} << 10);
 
 // The whole-list steps ConvertKanjiCode is made of.
 void SjisListToEuc(TLightStrings& list);

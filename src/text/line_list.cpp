@@ -21,7 +21,7 @@ constexpr char kIndexErrorMessage[] =
     "\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4e\x83\x58\x82\xaa\x83\x8a\x83\x58\x83\x67\x82"
     "\xcc\x94\xcd\x88\xcd\x82\xf0\x92\xb4\x82\xa6\x82\xc4\x82\xa2\x82\xdc\x82\xb7";
 
-constexpr std::size_t kFileBuffer = 8192;
+constexpr std::size_t kFileBuffer = 65536;
 constexpr std::size_t kBytesPerLineEstimate = 28;
 // Room left behind the lines for the zero padding the conversions ask for.
 constexpr std::size_t kArenaSlack = 16;

@@ -85,9 +85,10 @@ xdotool type --delay 20 'x'
 xdotool key ctrl+s
 check "Ctrl+S saves the document" waitfor 10 same "$docs/a.html" "$work/want"
 tabs() { atspi list "page tab" "文書" | wc -l; }
+tabs_are() { test "$(tabs)" -eq "$1"; }  # counted again at every try
 before=$(tabs)
 xdotool key F2
-check "F2 opens a new document" waitfor 5 test "$(tabs)" -eq $((before + 1))
+check "F2 opens a new document" waitfor 5 tabs_are $((before + 1))
 menu alt+f
 sleep 0.3
 shot 04-file-menu

@@ -31,8 +31,8 @@ struct FileCase {
 }  // namespace
 
 TEST(LoadFromFile, SplitsLikeSetTextAndStopsAtCtrlZ) {
-  const std::string edge(8191, 'e');  // puts a CR LF across the 8192-byte reads
-  const std::string huge(20000, 'h');
+  const std::string edge(65535, 'e');  // puts a CR LF across the 65536-byte reads
+  const std::string huge(200000, 'h');
   const FileCase cases[] = {
       {"", {}},
       {"\r\n", {""}},

@@ -128,13 +128,23 @@ TEST(RegistryKey, AnyBytesParseAndTheirFormatReadsBackTheSame) {
 
 TEST(RegistryKey, AHugeFileIsReadWhole) {
   // A store grown by a runaway tool or an edit gone wrong: every start reads it whole.
-  // (Its reading time is watched by bench_settings, not here.)
+  // (Its reading time is watched by bench_settings, not here.) Names that differ in a
+  // digit, and one name in many sections, must each keep a value of their own.
   std::string text = "[Big]\n";
-  for (int i = 0; i < 60000; ++i) text += "Value" + std::to_string(i) + "=x\n";
-  for (int i = 0; i < 30000; ++i) text += "[S" + std::to_string(i) + "]\nA=1\n";
+  for (int i = 0; i < 60000; ++i) text += "Value" + std::to_string(i) + "=x" + std::to_string(i) + "\n";
+  for (int i = 0; i < 30000; ++i) text += "[S" + std::to_string(i) + "]\nA=" + std::to_string(i) + "\n";
   text += "[big]\nvalue59999=last\n";
   writeFile(RegistryKey::defaultPath(), text);
   RegistryKey key(RegistryKey::defaultPath());
   EXPECT_EQ(key.readString("Big", "Value59999"), "last");
-  EXPECT_EQ(key.readString("S29999", "A"), "1");
+  EXPECT_EQ(key.readString("S29999", "A"), "29999");
+  auto sections = RegistryKey::parse(text);
+  ASSERT_EQ(sections.size(), 30001u);
+  ASSERT_EQ(sections[0].values.size(), 60000u);
+  for (int i = 0; i < 59999; ++i)
+    ASSERT_EQ(sections[0].values[i], (RegistryKey::Value{"Value" + std::to_string(i), "x" + std::to_string(i)}));
+  for (int i = 0; i < 30000; ++i) {
+    std::vector<RegistryKey::Value> own{{"A", std::to_string(i)}};
+    ASSERT_EQ(sections[i + 1].values, own) << i;
+  }
 }

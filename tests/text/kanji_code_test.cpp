@@ -295,6 +295,39 @@ TEST(KanjiCode, ConversionsFollowTheRulesAtEveryOffsetAndLength) {
   }
 }
 
+TEST(KanjiCode, SavingPartByPartWritesWhatConvertingTheWholeListWould) {
+  // Lead bytes before line ends, LFs and NULs inside lines, half-width katakana with
+  // their marks, and second bytes whose JIS arithmetic gives a NUL (1F, FE).
+  const unsigned char palette[] = {'a', 0x00, 0x0D, 0x0A, 0x0D, 0x0A, 0x1F, 0x7F, 0x81, 0x82,
+                                   0x9F, 0xB6, 0xDE, 0xDF, 0xE0, 0xFC, 0xFE, 0xA0, 0x40};
+  std::uint32_t seed = 2026;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  for (int round = 0; round < 3000; ++round) {
+    TLightStrings list;
+    for (int line = next() % 12; line >= 0; --line) {
+      std::string bytes;
+      for (int k = next() % 9; k > 0; --k) bytes += static_cast<char>(palette[(next() >> 8) % sizeof palette]);
+      list.Add(bytes);
+    }
+    for (KanjiCode to : {kcEUC, kcJIS, kcShiftJIS, kcAuto}) {
+      const std::string lineEnd = to == kcShiftJIS ? "\r\n" : "\n";
+      TLightStrings whole = list;
+      ConvertKanjiCode(whole, kcShiftJIS, to);
+      for (std::size_t pieceBytes : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{10},
+                                     std::size_t{1} << 20}) {
+        TLightStrings saved = list;
+        std::string written;
+        JoinLinesConverted(saved, to, lineEnd, [&](std::string_view piece) { written += piece; },
+                           pieceBytes);
+        ASSERT_EQ(written, whole.JoinLines(lineEnd))
+            << "round " << round << ", to " << int(to) << ", parts of " << pieceBytes << ": "
+            << testing::PrintToString(list.GetText());
+        EXPECT_EQ(saved.FCount(), 0);
+      }
+    }
+  }
+}
+
 TEST(KanjiCode, HalfWidthKatakanaBecomeFullWidthWithTheirMarks) {
   struct Case {
     std::string sjis, euc, jis;

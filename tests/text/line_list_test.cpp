@@ -129,9 +129,9 @@ TEST(LineList, GetTextEndsEveryLineWithCrLf) {
 }
 
 TEST(LineList, JoinLinesInPiecesHandsOutJoinLinesWithoutBuildingItWhole) {
-  const std::string longLine(20000, 'h');  // longer than any buffer the pieces pass through
+  const std::string longLine(200000, 'h');  // longer than any buffer the pieces pass through
   TLightStrings many;
-  for (int i = 0; i < 1000; ++i) many.Add("0123456789");
+  for (int i = 0; i < 10000; ++i) many.Add("0123456789");
   const struct {
     TLightStrings list;
     std::string lineEnd;

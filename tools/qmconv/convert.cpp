@@ -8,7 +8,6 @@
 #include "platform/atomic_file.h"
 #include "platform/file_text.h"
 #include "platform/sjis_codec.h"
-#include "platform/read_file.h"
 #include "text/kanji_code.h"
 #include "text/line_list.h"
 
@@ -68,14 +67,11 @@ int convertCommand(const Args& args) {
 
   text::TLightStrings list;
   platform::FileEncoding read;
-  {
+  try {
     // Throws as the save below does: main says which file and why.
-    std::string bytes = platform::readFileBytes(in);
-    try {
-      read = platform::ReadShiftJisLines(bytes, from, list);
-    } catch (const platform::Utf8NotEditable& e) {
-      throw std::runtime_error(in + ": " + platform::sjisToUtf8(e.what()));
-    }
+    read = platform::ReadShiftJisFile(in, from, list);
+  } catch (const platform::Utf8NotEditable& e) {
+    throw std::runtime_error(in + ": " + platform::sjisToUtf8(e.what()));
   }
   // The editor would split its text into these same lines again before saving.
   if (to == text::kcUTF8) {
@@ -87,8 +83,10 @@ int convertCommand(const Args& args) {
     }
     return kOk;
   }
-  text::ConvertKanjiCode(list, text::kcShiftJIS, to);
-  platform::SaveToFile(list, out, to == text::kcShiftJIS ? "\r\n" : "\n");
+  // The converted text goes to the file a part at a time, never whole beside the lines.
+  platform::writeFileAtomically(out, [&](const platform::ByteSink& sink) {
+    text::JoinLinesConverted(list, to, to == text::kcShiftJIS ? "\r\n" : "\n", sink);
+  });
   return kOk;
 }
 

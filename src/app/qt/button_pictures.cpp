@@ -137,6 +137,9 @@ QIcon drawnPicture(const QString& themeName) {
 }
 
 QIcon buttonPicture(const QString& themeName, bool drawnOnly) {
+  // Without a theme of its own the desktop has only the fallback theme, which holds the
+  // programs' own icons, not pictures of commands; asking it costs a start-up its read.
+  if (QIcon::themeName() == QIcon::fallbackThemeName()) drawnOnly = true;
   if (!drawnOnly) {
     if (QIcon::hasThemeIcon(themeName)) return QIcon::fromTheme(themeName);
     // Not every theme has a picture for closing a document; closing a window is close.

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QIconEngine>
+#include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -15,6 +17,40 @@ namespace {
 
 ApplicationHintState state{true, 700, 0};  // Qt's own timing until configured
 
+// A picture of the style's own, looked for when it is first drawn.
+class LaterStandardIcon : public QIconEngine {
+ public:
+  LaterStandardIcon(QStyle* style, QStyle::StandardPixmap which) : style_(style), which_(which) {}
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return icon().pixmap(size, mode, state);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return icon().actualSize(size, mode, state);
+  }
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    return icon().availableSizes(mode, state);
+  }
+  bool isNull() override { return icon().isNull(); }
+  QString key() const override { return QStringLiteral("LaterStandardIcon"); }
+  QIconEngine* clone() const override { return new LaterStandardIcon(*this); }
+
+ private:
+  const QIcon& icon() {
+    if (!resolved_) {
+      resolved_ = true;
+      icon_ = (style_ ? style_.data() : QApplication::style())->standardIcon(which_);
+    }
+    return icon_;
+  }
+  QPointer<QStyle> style_;
+  QStyle::StandardPixmap which_;
+  bool resolved_ = false;
+  QIcon icon_;
+};
+
 // The delay before a tool tip appears is a style hint that QApplication asks its style.
 class HintStyle : public QProxyStyle {
  public:
@@ -23,6 +59,15 @@ class HintStyle : public QProxyStyle {
                 QStyleHintReturn* ret) const override {
     if (hint == SH_ToolTip_WakeUpDelay) return std::max(state.pause, 0);
     return QProxyStyle::styleHint(hint, option, widget, ret);
+  }
+  // Every menu bar is given the picture of its button for items that do not fit, which
+  // is rarely seen; reading it asks every image plug-in, which costs a start more than
+  // the rest of the menu bar.
+  QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
+                     const QWidget* widget) const override {
+    if (which == SP_ToolBarHorizontalExtensionButton && !option)
+      return QIcon(new LaterStandardIcon(baseStyle(), which));
+    return QProxyStyle::standardIcon(which, option, widget);
   }
 };
 
@@ -61,6 +106,8 @@ void setApplicationHints(int pause, int hide) {
   install();
   if (!state.on) QToolTip::hideText();
 }
+
+void installApplicationHints() { install(); }
 
 ApplicationHintState applicationHints() { return state; }
 

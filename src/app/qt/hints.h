@@ -5,6 +5,10 @@ namespace app {
 
 // pause and hide in milliseconds; when either is 0, hints are switched off.
 void setApplicationHints(int pause, int hide);
+// The hint handling in place with Qt's own timing. Done before the widgets are made, it
+// spares styling them all again when setApplicationHints installs the style that times
+// hints.
+void installApplicationHints();
 
 struct ApplicationHintState {
   bool on;

@@ -7,6 +7,7 @@ namespace app {
 void THTMLMainForm::createInspectorRows() { inspector_->createRows(); }
 
 void THTMLMainForm::ClearInspector() {
+  requireHiddenParts();
   inspector_->ClearInspector();
   inspector_->setHeader("", "", 0);
 }

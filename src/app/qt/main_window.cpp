@@ -221,6 +221,7 @@ const MenuRow kMenuRows[] = {
 THTMLMainForm::THTMLMainForm(ProgramState& state, std::vector<std::string> arguments,
                              QWidget* parent, HiddenParts hiddenParts)
     : QWidget(parent), program(state), arguments_(std::move(arguments)), hiddenParts_(hiddenParts) {
+  installApplicationHints();
   setObjectName(QStringLiteral("HTMLMainForm"));
   setWindowTitle(QStringLiteral("Quillmark"));
   setAccessibleName(QStringLiteral("Quillmark"));
@@ -424,7 +425,8 @@ void THTMLMainForm::FormCreate() {
     program.helpFile = program.programFolder + kHelpFileName;
     SettingsIO(SettingsMode::Create, s, program.lists, *this, program.programFolder,
                platform::RegistryKey::defaultPath());
-    createInspectorRows();
+    const bool atOnce = hiddenParts_ == HiddenParts::AtOnce;
+    if (atOnce) createInspectorRows();
     setApplicationHints(s.HintPause, s.HintHide);
     createMissingFile(program.programFolder, s.TagFile);
     createMissingFile(program.programFolder, s.KeyFile);
@@ -444,13 +446,16 @@ void THTMLMainForm::FormCreate() {
                             MenuKind::ShortCut, MenuKind::History})
         RebuildMenu(kind);
     };
-    if (hiddenParts_ == HiddenParts::AtOnce) {
+    if (atOnce) {
       BuildTagPalette();
       buildMenus();
       return;
     }
+    // The inspector's rows are hidden until a tag is inspected; whatever needs them
+    // sooner has all this done at once (see requireHiddenParts).
     std::function<void()> hiddenPages = buildTagPaletteFirstPage();
-    platform::afterFirstFrame(this, platform::guard([hiddenPages, buildMenus] {
+    platform::afterFirstFrame(this, platform::guard([this, hiddenPages, buildMenus] {
+      createInspectorRows();
       hiddenPages();
       buildMenus();
     }));
@@ -574,6 +579,8 @@ void THTMLMainForm::closeEvent(QCloseEvent* e) {
   platform::guarded([this] { FormClose(); });
   e->accept();
 }
+
+void THTMLMainForm::requireHiddenParts() { platform::runFirstFrameWorkNow(this); }
 
 // ---- Placement ------------------------------------------------------------------------
 
@@ -707,6 +714,7 @@ void THTMLMainForm::RichEdit1Change(QObject*) { documents_->textChanged(); }
 
 void THTMLMainForm::RichEdit1SelectionChange(QObject*) {
   if (!program.InspectRequest || documents_->CurrentIndex < 0) return;
+  requireHiddenParts();
   UpdateCutCopy(documents_->CurrentEditor);
   inspector_->showTagAt(documents_->CurrentEditor);
 }

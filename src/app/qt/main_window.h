@@ -43,9 +43,10 @@ class Panel;
 // The menus that RebuildMenu builds from program data.
 enum class MenuKind { Tags, Tool, Templete, ShortCut, History };
 
-// When start-up builds what the window's first frame does not show: the palette's pages
-// other than the first, and the menus built from program data. The program has them
-// built right after that frame, so that its window appears sooner; input waits for them.
+// When start-up builds what the window's first frame does not show: the inspector's
+// rows, the palette's pages other than the first, and the menus built from program data.
+// The program has them built right after that frame, so that its window appears sooner;
+// input, and a document opened before that, wait for them.
 enum class HiddenParts { AtOnce, AfterFirstFrame };
 
 class THTMLMainForm : public QWidget,
@@ -256,6 +257,8 @@ class THTMLMainForm : public QWidget,
   // The palette with only its first page's buttons; gives the step that adds the others.
   std::function<void()> buildTagPaletteFirstPage();
   void showPictureRefusals(const std::vector<std::string>& refusals);
+  // Builds at once the hidden parts that wait for the first frame, for what needs them.
+  void requireHiddenParts();
 
   // Menus (menus.cpp).
   void rebuildToolMenu();

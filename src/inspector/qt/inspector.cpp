@@ -43,6 +43,27 @@ class RowEditor : public QComboBox {
   void showPopup() override {
     if (!simple) QComboBox::showPopup();
   }
+  // A simple row editor has no drop-down button. The style sheet that takes it away is
+  // costly and most rows stay hidden, so a hidden editor gets it when it is shown.
+  void setSimple(bool on) {
+    simple = on;
+    if (isVisible()) applyLook();
+  }
+
+ protected:
+  void showEvent(QShowEvent* e) override {
+    applyLook();
+    QComboBox::showEvent(e);
+  }
+
+ private:
+  void applyLook() {
+    if (lookSimple_ == simple) return;
+    lookSimple_ = simple;
+    setStyleSheet(simple ? QStringLiteral("QComboBox::drop-down { width: 0px; border: none; }")
+                         : QString());
+  }
+  bool lookSimple_ = false;
 };
 
 // A row editor as a screen reader reads it: a combo box named by its attribute, whose
@@ -220,11 +241,7 @@ void Inspector::setStyle(int row, RowStyle style) {
   const bool editable = style != RowStyle::DropDownList;
   const bool wasEditable = styles_[row] != RowStyle::DropDownList;
   styles_[row] = style;
-  if (combo->simple != (style == RowStyle::Simple)) {
-    combo->simple = style == RowStyle::Simple;
-    combo->setStyleSheet(combo->simple ? QStringLiteral("QComboBox::drop-down { width: 0px; border: none; }")
-                                       : QString());
-  }
+  combo->setSimple(style == RowStyle::Simple);
   if (editable == wasEditable) return;
   combo->setEditable(editable);
   if (editable) watchEditor(row);

@@ -44,6 +44,15 @@ class FirstFrameWatch : public QObject {
     if (window->isVisible()) startUndrawnTimer();
   }
 
+  void run() {
+    if (done_) return;
+    done_ = true;
+    qApp->removeEventFilter(this);
+    std::function<void()> work = std::move(work_);
+    deleteLater();
+    work();
+  }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     // A window of Qt's own gets a close when it is torn down; only widgets get the user's.
@@ -62,15 +71,6 @@ class FirstFrameWatch : public QObject {
  private:
   void startUndrawnTimer() { QTimer::singleShot(kUndrawnDelayMs, this, [this] { run(); }); }
 
-  void run() {
-    if (done_) return;
-    done_ = true;
-    qApp->removeEventFilter(this);
-    std::function<void()> work = std::move(work_);
-    deleteLater();
-    work();
-  }
-
   QWidget* window_;
   std::function<void()> work_;
   bool queued_ = false;
@@ -81,6 +81,11 @@ class FirstFrameWatch : public QObject {
 
 void afterFirstFrame(QWidget* window, std::function<void()> work) {
   new FirstFrameWatch(window, std::move(work));
+}
+
+void runFirstFrameWorkNow(QWidget* window) {
+  for (QObject* child : window->children())
+    if (auto* watch = dynamic_cast<FirstFrameWatch*>(child)) watch->run();
 }
 
 }  // namespace platform

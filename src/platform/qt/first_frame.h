@@ -12,5 +12,8 @@ namespace platform {
 // runs `work` before the event goes on. A window that is not drawn (shown minimized)
 // gets it a moment after it is shown. Nothing runs once the window is gone.
 void afterFirstFrame(QWidget* window, std::function<void()> work);
+// Runs at once the work of afterFirstFrame that `window` still waits for, for what needs
+// it sooner; nothing when there is none.
+void runFirstFrameWorkNow(QWidget* window);
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QFontInfo>
 
+#include <fontconfig/fontconfig.h>
+
 namespace platform {
 
 namespace {
@@ -14,6 +16,10 @@ const struct {
     {"ＭＳ Ｐゴシック", "IPAPGothic"},
 };
 }  // namespace
+
+// Qt's fonts on this platform come from fontconfig, which keeps the configuration read
+// here for the life of the process.
+FontConfigurationReader::FontConfigurationReader() : thread_([] { FcInit(); }) {}
 
 void installFontSubstitutions() {
   for (const auto& s : kSubstitutions)

@@ -3,7 +3,26 @@
 // they are mapped once at start-up onto the IPA fonts, which keep ASCII and kanji at 1 : 2.
 #include <QString>
 
+#include <thread>
+
 namespace platform {
+
+// Reads the system's font configuration on a thread of its own, begun before the
+// application and waited for before the first text is measured, so that the reading
+// runs alongside the application's start rather than after it.
+class FontConfigurationReader {
+ public:
+  FontConfigurationReader();
+  ~FontConfigurationReader() { wait(); }
+  FontConfigurationReader(const FontConfigurationReader&) = delete;
+  FontConfigurationReader& operator=(const FontConfigurationReader&) = delete;
+  void wait() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::thread thread_;
+};
 
 void installFontSubstitutions();
 

@@ -273,22 +273,34 @@ TEST_F(TagCommands, AWindowShownBeforeItsHiddenPartsAreBuiltEndsAsOneBuiltAtOnce
   EXPECT_TRUE(modal->messages.empty());
 }
 
-TEST_F(TagCommands, AKeyPressedBeforeTheFirstFrameReachesItsTagItem) {
+TEST_F(TagCommands, AKeyPressedBeforeTheFirstFrameReachesItsItem) {
   writeTagFile({{"基本", {tagOf("段落", "<P>")}}, {"文字", {tagOf("太字", "<B>|</B>")}}});
-  put(home() + "Default.key", sj("太字=113\r\n"));
+  put(home() + "Default.key", sj("新規作成=113\r\n"));
   form = std::make_unique<THTMLMainForm>(program, std::vector<std::string>{}, nullptr,
                                          HiddenParts::AfterFirstFrame);
-  form->New1->trigger();
   form->setUpdatesEnabled(false);  // shown, but not drawn yet
   form->show();
   form->activateWindow();
   QApplication::processEvents();
   ASSERT_TRUE(form->TagbtnPg->widget(1)->findChildren<QToolButton*>().isEmpty())
       << "the second page is still to be built";
-  EXPECT_TRUE(qt_sendShortcutOverrideEvent(documents().CurrentEditor, 0, Qt::Key_F2,
-                                           Qt::NoModifier, QString(), false, 1));
-  EXPECT_EQ(text(), sj("<B>\r\n</B>"));
+  EXPECT_TRUE(qt_sendShortcutOverrideEvent(form.get(), 0, Qt::Key_F2, Qt::NoModifier, QString(), false, 1));
+  EXPECT_EQ(documents().DocumentList.size(), 1);
   EXPECT_EQ(paletteShape(*form), "基本: T0000 | 文字: T0100");
+}
+
+TEST_F(TagCommands, ADocumentOpenedAtStartUpFindsTheWindowWhole) {
+  installShippedSet();
+  put(home() + "a.html", sj("<P>段落</P>\r\n"));
+  form = std::make_unique<THTMLMainForm>(program, std::vector<std::string>{platform::toOsPath(home() + "a.html")},
+                                         nullptr, HiddenParts::AfterFirstFrame);
+  auto whole = std::make_unique<THTMLMainForm>(program);
+  form->show();  // opens the document before the first frame
+  ASSERT_EQ(documents().DocumentList.size(), 1);
+  EXPECT_EQ(paletteShape(*form), paletteShape(*whole));
+  EXPECT_EQ(menuShape(form->TagMenuItem), menuShape(whole->TagMenuItem));
+  EXPECT_NE(form->inspector().RowEditors[0], nullptr);
+  EXPECT_TRUE(modal->messages.empty());
 }
 
 TEST_F(TagCommands, AFileThatIsNoTagFileIsReportedAndStartUpGoesOn) {

@@ -225,6 +225,20 @@ TEST_F(InspectorTest, ShowsTheTagsRowsEachWithTheEditorOfItsKind) {
   EXPECT_EQ(QApplication::focusWidget(), edit);  // shown without focus
 }
 
+TEST_F(InspectorTest, ARowEditorOnShowLosesItsDropDownButtonExactlyWhenItIsSimple) {
+  open("<p><TD nowrap ALIGN=\"center\" bgcolor=Red WIDTH=\"50%\" ^ID=x>");
+  const struct {
+    int row;
+    bool simple;
+  } cases[] = {{3, true}, {1, false}, {3, true}, {0, false}};  // WIDTH, ALIGN, WIDTH, NOWRAP
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    clickCell(c.row);
+    ASSERT_EQ(visibleRow(), c.row);
+    EXPECT_EQ(row(c.row)->styleSheet().contains(QLatin1String("drop-down")), c.simple);
+  }
+}
+
 TEST_F(InspectorTest, TheHeaderNamesTheFirstMatchingDefinition) {
   struct {
     const char* text;

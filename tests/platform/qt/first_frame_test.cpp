@@ -89,6 +89,21 @@ TEST(FirstFrame, InputBeforeTheFirstFrameWaitsForTheWork) {
   }
 }
 
+TEST(FirstFrame, WorkNeededSoonerRunsAtOnceAndOnlyThen) {
+  Log log;
+  Window w(log);
+  Window other(log);
+  platform::afterFirstFrame(&w, [&] { log.push_back("work"); });
+  platform::runFirstFrameWorkNow(&other);
+  EXPECT_TRUE(log.empty()) << "another window's work is its own";
+  platform::runFirstFrameWorkNow(&w);
+  EXPECT_EQ(log, Log{"work"});
+  w.show();
+  processEventsFor(700);
+  platform::runFirstFrameWorkNow(&w);
+  EXPECT_EQ(count(log, "work"), 1);
+}
+
 TEST(FirstFrame, AWindowThatIsNotDrawnGetsTheWorkSoonAfterItIsShown) {
   Log log;
   Window w(log);
