@@ -15,7 +15,7 @@ trap cleanup EXIT
 QUILLMARK_HOME="$work/home/"
 export QUILLMARK_HOME
 mkdir -p "$work/home" "$work/site"
-cp "$bin/Default.key" "$work/home/Default.key"
+cp "$assets/Default.key" "$work/home/Default.key"
 
 /usr/bin/python3 - "$work" <<'PY'
 import sys
@@ -51,18 +51,13 @@ refocus() {
   sleep 0.3
 }
 refocus
-# typein FIELD TEXT: the text typed into the field that has the focus, FIELD naming it
-# over AT-SPI; typed again while the field does not hold it (xdotool types a character
-# outside the keyboard by remapping a key, which a busy program can read too late).
-typein() {
-  for attempt in 1 2 3; do
-    xdotool key ctrl+a BackSpace
-    xdotool type --delay 100 "$2"
-    waitfor 2 value_is "$1" "$2" && return 0
-  done
-  return 1
+# fill FIELD TEXT: the field that has the focus, FIELD naming it over AT-SPI, emptied
+# and given the text, which it then holds alone.
+fill() {
+  xdotool key ctrl+a BackSpace
+  waitfor 2 holds "$1" "" && typein "$1" "$2" && holds "$1" "$2"
 }
-value_is() { [ "$(atspi value "$1")" = "$2" ]; }
+holds() { [ "$(atspi value "$1")" = "$2" ]; }
 xdotool key ctrl+Home
 check "the caret is at the start" waitfor 5 selection_is "0 0"
 
@@ -71,7 +66,7 @@ menu alt+e f  # 編集(&E) > 検索(&F)...
 check "the find dialog opens" waitfor 5 haswindow '^検索$'
 check "its field is named by its label" \
   waitfor 5 atspi centre text "検索する文字列(N):" "検索"
-check "the find text is typed" typein "検索する文字列(N):" 日本語
+check "the find text is typed" fill "検索する文字列(N):" 日本語
 shot find-dialog
 # The search starts one length past the caret (at 0): the first match is found.
 xdotool key Return
@@ -99,9 +94,9 @@ check "the replace dialog opens" waitfor 5 haswindow '^置換$'
 check "its replacement field is named by its label" \
   waitfor 5 atspi centre text "置換後の文字列(P):" "置換"
 click_on text "検索する文字列(N):" "置換"
-check "the find text is typed" typein "検索する文字列(N):" 日本語
+check "the find text is typed" fill "検索する文字列(N):" 日本語
 click_on text "置換後の文字列(P):" "置換"
-check "the replacement is typed" typein "置換後の文字列(P):" にほんご
+check "the replacement is typed" fill "置換後の文字列(P):" にほんご
 shot replace-dialog
 click_on "push button" "すべて置換(A)" "置換"
 check "replace all asks first" waitfor 5 haswindow '^確認$'

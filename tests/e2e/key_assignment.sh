@@ -8,7 +8,6 @@
 . "$(dirname "$0")/lib/common.sh"
 bin=${1:?bin dir}
 home=${QUILLMARK_HOME:?}
-assets=$(cd "$(dirname "$0")/../../assets" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/qmkeys.XXXXXX") || exit 1
 shots="$bin/../e2e-screens/key_assignment"
 rm -rf "$shots" && mkdir -p "$shots"

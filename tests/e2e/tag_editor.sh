@@ -37,8 +37,8 @@ into() {
   type_text "$3"
 }
 
-cp "$bin/Quilmar.tag" "$home/Quilmar.tag"
-cp -r "$bin/Image" "$home/Image"
+cp "$assets/Quilmar.tag" "$home/Quilmar.tag"
+cp -r "$assets/Image" "$home/Image"
 pages=$(grep -c '^//Page//' "$home/Quilmar.tag")
 mkdir -p "$work/site"
 printf '<p>\015\012' >"$work/site/a.html"

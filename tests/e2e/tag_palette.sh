@@ -11,7 +11,6 @@
 . "$(dirname "$0")/lib/common.sh"
 bin=${1:?bin dir}
 config=${XDG_CONFIG_HOME:?}
-assets=$(cd "$(dirname "$0")/../../assets" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/qmpalette.XXXXXX") || exit 1
 shots="$bin/../e2e-screens/tag_palette"
 rm -rf "$shots" && mkdir -p "$shots"

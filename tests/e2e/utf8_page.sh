@@ -22,6 +22,7 @@ printf '<p>ok</p>\n<p>\360\237\230\200</p>\n' > "$work/emoji.html"
 cp "$work/emoji.html" "$work/emoji.orig"
 
 start_xvfb
+start_atspi
 
 "$bin/quillmark" "$work/emoji.html" "$page" 2>"$work/app.log" &
 app=$!
@@ -36,6 +37,12 @@ else
 fi
 waitfor 15 haswindow '^Quillmark$' || { echo "FAIL: no main window"; cat "$work/app.log"; exit 1; }
 main=$(windowof '^Quillmark$')
+waitfor 15 atspi selection ページ.html >/dev/null || fail "the document's text is not readable over AT-SPI"
+# The caret after the last character, counted in UTF-16 units as AT-SPI counts it.
+caret_at_end() {
+  n=$(atspi value ページ.html | head -c -1 | iconv -f UTF-8 -t UTF-16LE | wc -c)
+  [ "$(atspi selection ページ.html)" = "$((n / 2)) $((n / 2))" ]
+}
 sleep 0.5
 shot 02-opened
 
@@ -43,8 +50,8 @@ eval "$(xdotool getwindowgeometry --shell "$main")"
 xdotool mousemove $((X + 450)) $((Y + 300)) click 1
 sleep 0.3
 xdotool key ctrl+End
-xdotool type --delay 30 '<p>漢字</p>'
-sleep 0.3
+check "the caret goes to the end" waitfor 5 caret_at_end
+check "the kanji are typed" typein ページ.html '<p>漢字</p>'
 shot 03-typed
 
 xdotool windowfocus "$main" 2>/dev/null

@@ -2,6 +2,11 @@
 #   . "$(dirname "$0")/lib/common.sh"
 # Not a test itself: only the scripts directly in tests/e2e are run.
 
+# The files that ship (the tag set, its pictures, the key file), as they are in the
+# source: the copies in the build's program folder are only made where none is there, and
+# an older build keeps the ones it first had.
+assets=$(cd "$(dirname "$0")/../../assets" && pwd)
+
 failures=0
 passed=0
 fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
@@ -94,6 +99,9 @@ start_atspi() {
   buses="$buses $!"
 }
 atspi() { /usr/bin/python3 "$(dirname "$0")/lib/atspi.py" "$@" 2>>"$work/atspi.log"; }
+# typein NAME TEXT: TEXT typed at the caret of the text object NAME, a character at a
+# time, each typed again until AT-SPI shows it there (see lib/typein.py).
+typein() { /usr/bin/python3 "$(dirname "$0")/lib/typein.py" "$@"; }
 click_on() {  # click_on ROLE NAME [WITHIN]: a real click where AT-SPI shows the object
   at=$(atspi centre "$@") || { fail "no $1 '$2' on the screen"; return 1; }
   xdotool mousemove $at click 1
