@@ -251,6 +251,23 @@ TEST(RichTextModel, Find) {
   }
 }
 
+TEST(RichTextModel, FindStartsOnlyOnCharacterBoundaries) {
+  struct Case {
+    std::string text, what;
+    std::size_t from, expect;
+  } cases[] = {
+      {"\r\n\n", "\n\n", 0, RichTextModel::npos},  // 1 lies inside the line break
+      {"\r\n\n", "\n", 0, 2},
+      {"\r\n\n", "\n", 1, 2},                          // a start inside a break moves on
+      {"a\r\n\r\n", "\n\r", 0, RichTextModel::npos},
+      {"a\r\n\r\n", "\r\n", 2, 3},
+  };
+  for (const Case& c : cases) {
+    RichTextModel m = make(c.text);
+    EXPECT_EQ(richedit::findText(m, c.what, c.from, m.size()), c.expect) << c.from;
+  }
+}
+
 TEST(RichTextModel, Words) {
   // Runs of one class are words: kanji, then hiragana, then ASCII.
   std::string t = sj("漢字かなabc") + "  " + sj("カナ") + "\r\nx";
@@ -334,4 +351,19 @@ TEST(RichTextModel, SetColorKeepsEachRunsFont) {
   EXPECT_TRUE(m.style(m.styleAt(1)).bold);
   EXPECT_EQ(m.style(m.styleAt(1)).font, "IPAGothic");
   EXPECT_EQ(m.style(m.styleAt(2)).color, richedit::kAutoColor);  // outside the range
+}
+
+// An empty model has no storage yet: edits of nothing must not hand memcpy or memset a
+// null pointer (the sanitizer build stops on that).
+TEST(RichTextModel, EditsOfNothingOnAnEmptyModel) {
+  RichTextModel m;
+  EXPECT_EQ(m.replace(0, 0, std::string_view{}, RichTextModel::StyleIndex{0}), 0u);
+  const RichTextModel::StyleIndex* noStyles = nullptr;
+  EXPECT_EQ(m.replace(0, 0, std::string_view{}, noStyles), 0u);
+  m.setStyle(0, 0, 1);
+  m.setColor(0, 0, 0x0000FF);
+  EXPECT_TRUE(m.empty());
+  EXPECT_EQ(m.lineCount(), 1u);
+  EXPECT_EQ(m.replace(0, 0, "ab", RichTextModel::StyleIndex{0}), 2u);
+  EXPECT_EQ(m.text(), "ab");
 }
