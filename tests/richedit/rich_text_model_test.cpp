@@ -8,11 +8,13 @@
 #include "platform/sjis_codec.h"
 #include "richedit/find.h"
 #include "richedit/words.h"
+#include "support_files/text_reference.h"
 
 using richedit::CharClass;
 using richedit::FindOptions;
 using richedit::RichTextModel;
 using platform::sj;
+using qmtest::forwardBoundaries, qmtest::referenceLineStarts;
 
 namespace {
 
@@ -20,26 +22,6 @@ RichTextModel make(std::string_view text) {
   RichTextModel m;
   m.replace(0, 0, text, RichTextModel::StyleIndex{0});
   return m;
-}
-
-// Character starts found by walking forward from the start, the reference for the
-// backward rule.
-std::set<std::size_t> forwardBoundaries(std::string_view t) {
-  std::set<std::size_t> b{0};
-  for (std::size_t i = 0; i < t.size();) {
-    std::size_t n = (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ? 2 : platform::sjisCharLength(t, i);
-    i += n;
-    b.insert(i);
-  }
-  return b;
-}
-
-std::vector<std::size_t> referenceLineStarts(std::string_view t) {
-  std::vector<std::size_t> s{0};
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    if (t[i] == '\n' || (t[i] == '\r' && (i + 1 == t.size() || t[i + 1] != '\n'))) s.push_back(i + 1);
-  }
-  return s;
 }
 
 std::string randomText(std::mt19937& rng, std::size_t n) {
