@@ -54,6 +54,23 @@ inline std::string shown(std::string_view s) {
   return out;
 }
 
+// A folder of this run's own for targets that read files, made once.
+inline const std::string& scratchFolder() {
+  static const std::string folder = [] {
+    char name[] = "/tmp/qmfuzz.XXXXXX";
+    if (!mkdtemp(name)) std::abort();
+    return std::string(name) + "/";
+  }();
+  return folder;
+}
+
+inline void writeFile(const std::string& path, std::string_view bytes) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) std::abort();
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) std::abort();
+  std::fclose(f);
+}
+
 [[noreturn]] inline void fail(const char* file, int line, const char* condition,
                               const std::string& detail) {
   std::fprintf(stderr, "%s:%d: oracle failed: %s\n%s\n", file, line, condition, detail.c_str());

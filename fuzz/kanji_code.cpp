@@ -2,19 +2,15 @@
 // and the Shift_JIS text that the editor writes (ASCII and JIS X 0208 characters) goes
 // to JIS and EUC and back unchanged.
 #include "fuzz_input.h"
+#include "line_rules.h"
 #include "support_files/kanji_rules.h"
 #include "text/kanji_code.h"
 
 using namespace text;
+using qmfuzz::shownLines;
 using qmtest::Lines, qmtest::linesOf, qmtest::listOf;
 
 namespace {
-
-std::string shownLines(const Lines& lines) {
-  std::string out;
-  for (const std::string& l : lines) out += "[" + qmfuzz::shown(l) + "]";
-  return out;
-}
 
 void checkRules(std::string_view bytes) {
   // Lines as the input gives them, split at LF, so that lines may hold CR and NUL.

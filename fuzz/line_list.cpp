@@ -5,53 +5,12 @@
 #include <algorithm>
 
 #include "fuzz_input.h"
+#include "line_rules.h"
 #include "support_files/line_lists.h"
 #include "text/line_list.h"
 
+using qmfuzz::fileRule, qmfuzz::joined, qmfuzz::shownLines, qmfuzz::wholeTextRule;
 using qmtest::Lines, qmtest::linesOf;
-
-namespace {
-
-// Lines ending at CR LF, CR or LF; a last line without its end is kept when it has bytes.
-Lines splitLines(std::string_view t) {
-  Lines out;
-  std::string line;
-  bool open = false;
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    if (t[i] == '\r' || t[i] == '\n') {
-      out.push_back(line);
-      line.clear();
-      open = false;
-      if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
-    } else {
-      line.push_back(t[i]);
-      open = true;
-    }
-  }
-  if (open) out.push_back(line);
-  return out;
-}
-
-Lines wholeTextRule(std::string_view t) {
-  t = t.substr(0, t.find('\0'));
-  return t.empty() ? Lines{""} : splitLines(t);
-}
-
-Lines fileRule(std::string_view t) { return splitLines(t.substr(0, t.find('\x1a'))); }
-
-std::string joined(const Lines& lines) {
-  std::string out;
-  for (const std::string& l : lines) out += l + "\r\n";
-  return out;
-}
-
-std::string shownLines(const Lines& lines) {
-  std::string out;
-  for (const std::string& l : lines) out += "[" + qmfuzz::shown(l) + "]";
-  return out;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   qmfuzz::Input in(data, size);
