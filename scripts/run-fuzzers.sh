@@ -17,10 +17,10 @@ if [ "$build" = --one ]; then
     -rss_limit_mb=2048 -artifact_prefix="$out/findings/$name/" \
     "$out/corpus/$name" "$root/fuzz/corpus/$name" >"$log" 2>&1
   rc=$?
-  last=$(grep -E '^#[0-9]+' "$log" | tail -n 1)
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+  cov=$(grep -E '^#[0-9]+' "$log" | tail -n 1 | sed -n 's/.*\(cov: [0-9]*\) *\(ft: [0-9]*\).*/\1 \2/p')
   if [ $rc -eq 0 ]; then
-    echo "$name: ok, ${runs:-?} runs; ${last#* }"
+    echo "$name: ok, ${runs:-?} runs, $cov"
   else
     echo "$name: FINDING (exit $rc), see $log and $out/findings/$name/"
     grep -m 3 -E 'ERROR|oracle failed|runtime error' "$log" | sed 's/^/    /'
