@@ -5,26 +5,11 @@
 #include "fuzz_input.h"
 #include "platform/error.h"
 #include "platform/registry.h"
+#include "support_files/placement_host.h"
 
 using platform::RegistryKey;
 
 namespace {
-
-struct Window : app::PlacementHost {
-  int top = 10, left = 20, height = 556, width = 710, prop = 164;
-  int windowTop() const override { return top; }
-  int windowLeft() const override { return left; }
-  int windowHeight() const override { return height; }
-  int windowWidth() const override { return width; }
-  int propWidth() const override { return prop; }
-  void setWindowTop(int v) override { top = v; }
-  void setWindowLeft(int v) override { left = v; }
-  void setWindowHeight(int v) override { height = v; }
-  void setWindowWidth(int v) override { width = v; }
-  void setPropWidth(int v) override { prop = v; }
-  int screenWidth() const override { return 1280; }
-  int screenHeight() const override { return 1024; }
-};
 
 bool sameLists(const app::ProgramLists& a, const app::ProgramLists& b) {
   return a.ToolTitles == b.ToolTitles && a.ToolPaths == b.ToolPaths && a.HistoryList == b.HistoryList &&
@@ -46,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   qmfuzz::writeFile(store, text);
   app::Settings first;
   app::ProgramLists firstLists;
-  Window window;
+  qmtest::FakeWindow window;
   try {
     app::SettingsIO(app::SettingsMode::Read, first, firstLists, window, folder, store);
   } catch (const platform::Error&) {
