@@ -1,4 +1,5 @@
-// Detection and the conversions on any lines, held to the rules written out byte by byte;
+// Detection and the conversions on any lines, held to the rules written out byte by byte
+// (and keeping every byte: a NUL is no end of the text);
 // and the Shift_JIS text that the editor writes (ASCII and JIS X 0208 characters) goes
 // to JIS and EUC and back unchanged.
 #include "fuzz_input.h"
@@ -31,7 +32,9 @@ void checkRules(std::string_view bytes) {
   for (const auto& way : ways) {
     TLightStrings got = list;
     ConvertKanjiCode(got, way.from, way.to);
-    QM_FUZZ_CHECK(linesOf(got) == qmtest::relisted(way.rule(text)),
+    // Every byte of a converted text is kept, NULs too: its lines are split again at
+    // their line ends alone.
+    QM_FUZZ_CHECK(linesOf(got) == qmfuzz::splitLines(way.rule(text)),
                   qmfuzz::shown(text) + " from " + KanjiCodeName(way.from) + " to " +
                       KanjiCodeName(way.to) + " gave " + shownLines(linesOf(got)));
   }
