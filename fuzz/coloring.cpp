@@ -1,7 +1,7 @@
 // The colouring of any text, read back through the RTF reader: the text comes back
 // exactly (lone CR as CR LF, lone LF gone, as the document's paragraph marks give them),
 // the styled text made without the document is what loading it gives, and the chunks of
-// an insertion concatenate to the text.
+// an insertion concatenate to the text, each byte in its chunk's class.
 #include "editor/html_coloring.h"
 #include "fuzz_input.h"
 #include "richedit/rich_text_model.h"
@@ -62,10 +62,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   std::string joined;
+  std::vector<std::uint8_t> classes;
   for (const editor::ColorChunk& c : editor::ColoredChunks(text)) {
     QM_FUZZ_CHECK(!c.bytes.empty() && c.colorClass <= editor::ccMark, what);
     joined += c.bytes;
+    classes.insert(classes.end(), c.bytes.size(), c.colorClass);
   }
   QM_FUZZ_CHECK(joined == text, what);
+  QM_FUZZ_CHECK(editor::ColoredClasses(text) == classes, what);
   return 0;
 }
