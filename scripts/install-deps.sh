@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages that the build, the tests or the benchmarks need and that
-# are missing; through sudo when not run as root. Usage: install-deps.sh [build|test|bench]
+# are missing; through sudo when not run as root.
+# Usage: install-deps.sh [build|test|bench|fuzz]
 set -e
 what=${1:-build}
 pkgs="g++ cmake ninja-build make pkg-config qt6-base-dev libgl-dev libgtest-dev libfontconfig-dev
@@ -11,6 +12,8 @@ case "$what" in
 esac
 case "$what" in
   bench) pkgs="$pkgs libbenchmark-dev libqscintilla2-qt6-dev libxcb1-dev" ;;
+  # libFuzzer and the sanitizer runtimes come with clang's runtime package.
+  fuzz) pkgs="$pkgs clang libclang-rt-dev" ;;
 esac
 missing=""
 for p in $pkgs; do

@@ -302,6 +302,8 @@ std::vector<ColorChunk> ColoredChunks(std::string_view text) {
 std::vector<std::uint8_t> ColoredClasses(std::string_view text) {
   std::vector<std::uint8_t> classes(text.size());
   WalkColorRuns(text, kPiecewiseRules, [&](const ColorRun& run) {
+    // An empty text has no storage, and memset wants a real pointer even for no bytes.
+    if (run.bytes.empty()) return;
     std::memset(classes.data() + (run.bytes.data() - text.data()), run.colorClass, run.bytes.size());
   });
   return classes;

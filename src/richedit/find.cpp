@@ -27,7 +27,10 @@ std::size_t findText(const RichTextModel& m, std::string_view what, std::size_t 
   while (k + what.size() <= to) {
     unsigned char c = ub(p[k]);
     bool candidate = c == first || (foldFirst && (c | 0x20) == (first | 0x20));
-    std::size_t n = platform::sjisCharLength(all, k);
+    // A line break is one character: no match starts between its CR and LF.
+    std::size_t n = p[k] == '\r' && k + 1 < size && p[k + 1] == '\n'
+                        ? 2
+                        : platform::sjisCharLength(all, k);
     if (candidate) {
       // Compare character by character so that case folding never touches a trail byte.
       std::size_t i = 0, t = k, lastStart = k;

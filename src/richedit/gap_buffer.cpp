@@ -4,6 +4,17 @@
 #include <cstring>
 
 namespace richedit {
+namespace {
+
+// memcpy and memset want real pointers even for no bytes, and an empty buffer has none.
+void copyBytes(void* to, const void* from, std::size_t n) {
+  if (n > 0) std::memcpy(to, from, n);
+}
+void fillBytes(void* to, int value, std::size_t n) {
+  if (n > 0) std::memset(to, value, n);
+}
+
+}  // namespace
 
 void GapBuffer::clear() {
   buf_.clear();
@@ -61,10 +72,10 @@ void GapBuffer::openGap(std::size_t pos, std::size_t removed, std::size_t room) 
   std::string nb(size_ + gap, '\0');
   std::vector<Style> ns(size_ + gap, 0);
   std::size_t tail = size_ - pos;
-  std::memcpy(nb.data(), buf_.data(), pos);
-  std::memcpy(nb.data() + pos + gap, buf_.data() + pos + gapLength_, tail);
-  std::memcpy(ns.data(), styles_.data(), pos);
-  std::memcpy(ns.data() + pos + gap, styles_.data() + pos + gapLength_, tail);
+  copyBytes(nb.data(), buf_.data(), pos);
+  copyBytes(nb.data() + pos + gap, buf_.data() + pos + gapLength_, tail);
+  copyBytes(ns.data(), styles_.data(), pos);
+  copyBytes(ns.data() + pos + gap, styles_.data() + pos + gapLength_, tail);
   buf_.swap(nb);
   styles_.swap(ns);
   gapLength_ = gap;
@@ -73,8 +84,8 @@ void GapBuffer::openGap(std::size_t pos, std::size_t removed, std::size_t room) 
 void GapBuffer::replace(std::size_t pos, std::size_t removed, std::string_view bytes, Style style) {
   std::size_t n = bytes.size();
   openGap(pos, removed, n);
-  std::memcpy(buf_.data() + pos, bytes.data(), n);
-  std::memset(styles_.data() + pos, style, n);
+  copyBytes(buf_.data() + pos, bytes.data(), n);
+  fillBytes(styles_.data() + pos, style, n);
   gapStart_ += n;
   gapLength_ -= n;
   size_ += n;
@@ -83,19 +94,19 @@ void GapBuffer::replace(std::size_t pos, std::size_t removed, std::string_view b
 void GapBuffer::setStyles(std::size_t pos, std::size_t len, const Style* styles) {
   std::size_t end = pos + len;
   std::size_t before = pos < gapStart_ ? std::min(end, gapStart_) - pos : 0;
-  std::memcpy(styles_.data() + pos, styles, before);
+  copyBytes(styles_.data() + pos, styles, before);
   if (end > gapStart_) {
     std::size_t from = std::max(pos, gapStart_);
-    std::memcpy(styles_.data() + from + gapLength_, styles + before, end - from);
+    copyBytes(styles_.data() + from + gapLength_, styles + before, end - from);
   }
 }
 
 void GapBuffer::setStyle(std::size_t pos, std::size_t len, Style style) {
   std::size_t end = pos + len;
-  if (pos < gapStart_) std::memset(styles_.data() + pos, style, std::min(end, gapStart_) - pos);
+  if (pos < gapStart_) fillBytes(styles_.data() + pos, style, std::min(end, gapStart_) - pos);
   if (end > gapStart_) {
     std::size_t from = std::max(pos, gapStart_);
-    std::memset(styles_.data() + from + gapLength_, style, end - from);
+    fillBytes(styles_.data() + from + gapLength_, style, end - from);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -133,10 +134,14 @@ class Reader {
   Reader(std::string_view in, RichTextModel& model) : in_(in), model_(model) {}
 
   RtfReadResult run() {
-    // The text is never longer than its RTF, nor than the model takes.
-    std::size_t most = model_.maxLength() < in_.size() ? model_.maxLength() + 8 : in_.size();
-    text_.resize(most);
-    styles_.resize(most);
+    // A few bytes beyond the maximum length show that the text was cut, and where.
+    const std::size_t most = model_.maxLength();
+    cap_ = most > std::numeric_limits<std::size_t>::max() - 8 ? most : most + 8;
+    // Our own documents never give more text than RTF; foreign ones can (a Latin-1 byte
+    // becomes two Shift_JIS bytes), and the buffers grow for them.
+    const std::size_t first = std::min(cap_, in_.size());
+    text_.resize(first);
+    styles_.resize(first);
     parse();
     RtfReadResult result;
     result.truncated = overflow_ || length_ > model_.maxLength();
@@ -389,10 +394,9 @@ class Reader {
     return next;
   }
 
-  // The output buffers are sized once; what does not fit lies beyond the maximum
-  // length and is cut anyway.
+  // What does not fit within the cap lies beyond the maximum length and is cut anyway.
   void put(char c, RichTextModel::StyleIndex style) {
-    if (length_ < text_.size()) {
+    if (length_ < text_.size() || roomFor(1) > 0) {
       text_[length_] = c;
       styles_[length_] = style;
       ++length_;
@@ -401,14 +405,26 @@ class Reader {
     }
   }
   void append(const char* bytes, std::size_t n, RichTextModel::StyleIndex style) {
-    std::size_t room = text_.size() - length_;
+    std::size_t room = roomFor(n);
     if (n > room) {
       overflow_ = true;
       n = room;
     }
+    if (n == 0) return;
     std::memcpy(text_.data() + length_, bytes, n);
     std::memset(styles_.data() + length_, style, n);
     length_ += n;
+  }
+
+  // The bytes free for n more, growing the buffers up to the cap.
+  std::size_t roomFor(std::size_t n) {
+    if (text_.size() - length_ < n && text_.size() < cap_) {
+      std::size_t want = std::max(length_ + n, text_.size() + text_.size() / 2 + 64);
+      want = std::min(want, cap_);
+      text_.resize(want);
+      styles_.resize(want);
+    }
+    return text_.size() - length_;
   }
 
   // A paragraph mark becomes CR LF only once something follows it, so that the mark
@@ -566,6 +582,7 @@ class Reader {
   std::vector<RichTextModel::StyleIndex> styles_;
   StyleTable table_;
   std::size_t length_ = 0;
+  std::size_t cap_ = 0;
   bool overflow_ = false;
   std::vector<State> stack_;
   State state_;

@@ -13,32 +13,14 @@
 #include "platform/registry.h"
 #include "platform/sjis_codec.h"
 #include "support_files/files.h"
+#include "support_files/placement_host.h"
 
 using namespace app;
 using platform::sj;
-using qmtest::readFile, qmtest::writeFile;
+using qmtest::FakeWindow, qmtest::readFile, qmtest::writeFile;
 using namespace std::string_literals;
 
 namespace {
-
-struct FakeWindow : PlacementHost {
-  int top = 0, left = 0, height = 556, width = 710, prop = 164;
-  int screenX = 0, screenY = 0, screenW = 1280, screenH = 1024;
-  int windowTop() const override { return top; }
-  int windowLeft() const override { return left; }
-  int windowHeight() const override { return height; }
-  int windowWidth() const override { return width; }
-  int propWidth() const override { return prop; }
-  void setWindowTop(int v) override { top = v; }
-  void setWindowLeft(int v) override { left = v; }
-  void setWindowHeight(int v) override { height = v; }
-  void setWindowWidth(int v) override { width = v; }
-  void setPropWidth(int v) override { prop = v; }
-  int screenWidth() const override { return screenW; }
-  int screenHeight() const override { return screenH; }
-  int screenLeft() const override { return screenX; }
-  int screenTop() const override { return screenY; }
-};
 
 std::string storePath() { return platform::RegistryKey::defaultPath(); }
 

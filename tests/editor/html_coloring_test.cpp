@@ -273,6 +273,11 @@ TEST(HtmlColoring, ChunksByCase) {
     }
     EXPECT_EQ(got, c.chunks) << c.text;
     EXPECT_EQ(joined, c.text);
+    // Each byte in its chunk's class; the empty text, which has no storage, too.
+    std::vector<std::uint8_t> classes;
+    for (const auto& [bytes, colorClass] : c.chunks)
+      classes.insert(classes.end(), bytes.size(), static_cast<std::uint8_t>(colorClass));
+    EXPECT_EQ(ColoredClasses(c.text), classes) << c.text;
   }
 }
 

@@ -5,34 +5,14 @@
 #include <map>
 #include <random>
 
+#include "inspector/tag_rows.h"
 #include "platform/sjis_codec.h"
 
 using namespace inspector;
 using platform::sj;
+using qmtest::Row, qmtest::definitionOf, qmtest::gridOf, qmtest::piecesWithoutRow;
 
 namespace {
-
-struct Row {
-  std::string name;
-  std::uint8_t kind = tags::okText;
-  std::int32_t quote = tags::oqQuoted;
-};
-
-tags::TTag definitionOf(const std::vector<Row>& rows) {
-  tags::TTag def;
-  def.ColCount = static_cast<int>(rows.size());
-  for (std::size_t i = 0; i < rows.size(); ++i)
-    def.Cols[i] = {rows[i].name, rows[i].kind, rows[i].quote, "", ""};
-  return def;
-}
-
-// The grid as the refresh fills it for the tag.
-std::vector<GridRow> gridOf(const tags::TTag& def, const TAllSel& sel) {
-  std::vector<GridRow> grid;
-  const std::vector<std::string> values = rowValues(def, sel);
-  for (int i = 0; i < def.ColCount; ++i) grid.push_back({rowCaption(def.Cols[i]), values[i]});
-  return grid;
-}
 
 // The tag rebuilt after the rows named in `edits` took their values.
 std::string rewritten(const std::string& tag, const std::vector<Row>& rows,
@@ -198,18 +178,6 @@ class RandomTags {
  private:
   std::mt19937 rng_;
 };
-
-// The raw pieces of the attributes that no row names, in order.
-std::vector<std::string> piecesWithoutRow(const TAllSel& sel, const tags::TTag& def) {
-  std::vector<std::string> pieces;
-  for (int j = 0; j < sel.Count; ++j) {
-    bool named = false;
-    for (int i = 0; i < def.ColCount; ++i)
-      named = named || platform::sameTextIgnoringCase(sel.Names[j], def.Cols[i].Name);
-    if (!named) pieces.push_back(sel.TagText.substr(sel.Spans[j].Start - 1, sel.Spans[j].Length));
-  }
-  return pieces;
-}
 
 TEST(RewriteProperty, ReadingTheNewTagGivesTheGridBackAndLeavesTheRestAlone) {
   const std::vector<std::string> rowNames = {"HREF", "ALT", "SRC", "NOWRAP", "Width", sj("表示")};

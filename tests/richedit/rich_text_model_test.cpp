@@ -8,11 +8,13 @@
 #include "platform/sjis_codec.h"
 #include "richedit/find.h"
 #include "richedit/words.h"
+#include "support_files/text_reference.h"
 
 using richedit::CharClass;
 using richedit::FindOptions;
 using richedit::RichTextModel;
 using platform::sj;
+using qmtest::forwardBoundaries, qmtest::referenceLineStarts;
 
 namespace {
 
@@ -20,26 +22,6 @@ RichTextModel make(std::string_view text) {
   RichTextModel m;
   m.replace(0, 0, text, RichTextModel::StyleIndex{0});
   return m;
-}
-
-// Character starts found by walking forward from the start, the reference for the
-// backward rule.
-std::set<std::size_t> forwardBoundaries(std::string_view t) {
-  std::set<std::size_t> b{0};
-  for (std::size_t i = 0; i < t.size();) {
-    std::size_t n = (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ? 2 : platform::sjisCharLength(t, i);
-    i += n;
-    b.insert(i);
-  }
-  return b;
-}
-
-std::vector<std::size_t> referenceLineStarts(std::string_view t) {
-  std::vector<std::size_t> s{0};
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    if (t[i] == '\n' || (t[i] == '\r' && (i + 1 == t.size() || t[i + 1] != '\n'))) s.push_back(i + 1);
-  }
-  return s;
 }
 
 std::string randomText(std::mt19937& rng, std::size_t n) {
@@ -251,6 +233,23 @@ TEST(RichTextModel, Find) {
   }
 }
 
+TEST(RichTextModel, FindStartsOnlyOnCharacterBoundaries) {
+  struct Case {
+    std::string text, what;
+    std::size_t from, expect;
+  } cases[] = {
+      {"\r\n\n", "\n\n", 0, RichTextModel::npos},  // 1 lies inside the line break
+      {"\r\n\n", "\n", 0, 2},
+      {"\r\n\n", "\n", 1, 2},                          // a start inside a break moves on
+      {"a\r\n\r\n", "\n\r", 0, RichTextModel::npos},
+      {"a\r\n\r\n", "\r\n", 2, 3},
+  };
+  for (const Case& c : cases) {
+    RichTextModel m = make(c.text);
+    EXPECT_EQ(richedit::findText(m, c.what, c.from, m.size()), c.expect) << c.from;
+  }
+}
+
 TEST(RichTextModel, Words) {
   // Runs of one class are words: kanji, then hiragana, then ASCII.
   std::string t = sj("漢字かなabc") + "  " + sj("カナ") + "\r\nx";
@@ -334,4 +333,19 @@ TEST(RichTextModel, SetColorKeepsEachRunsFont) {
   EXPECT_TRUE(m.style(m.styleAt(1)).bold);
   EXPECT_EQ(m.style(m.styleAt(1)).font, "IPAGothic");
   EXPECT_EQ(m.style(m.styleAt(2)).color, richedit::kAutoColor);  // outside the range
+}
+
+// An empty model has no storage yet: edits of nothing must not hand memcpy or memset a
+// null pointer (the sanitizer build stops on that).
+TEST(RichTextModel, EditsOfNothingOnAnEmptyModel) {
+  RichTextModel m;
+  EXPECT_EQ(m.replace(0, 0, std::string_view{}, RichTextModel::StyleIndex{0}), 0u);
+  const RichTextModel::StyleIndex* noStyles = nullptr;
+  EXPECT_EQ(m.replace(0, 0, std::string_view{}, noStyles), 0u);
+  m.setStyle(0, 0, 1);
+  m.setColor(0, 0, 0x0000FF);
+  EXPECT_TRUE(m.empty());
+  EXPECT_EQ(m.lineCount(), 1u);
+  EXPECT_EQ(m.replace(0, 0, "ab", RichTextModel::StyleIndex{0}), 2u);
+  EXPECT_EQ(m.text(), "ab");
 }

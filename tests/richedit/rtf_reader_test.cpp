@@ -132,3 +132,30 @@ TEST(RtfReader, ReplacesContentAndKeepsTheMaximumLength) {
   EXPECT_EQ(m.lineCount(), 2u);
   EXPECT_FALSE(richedit::readRtf("{\\rtf1 ab}", m).truncated);
 }
+
+TEST(RtfReader, ForeignTextLongerThanItsRtfComesWhole) {
+  // Under a code page other than 932 each Latin-1 byte becomes a double-byte character.
+  const std::string plusMinus = sj("±");
+  ASSERT_EQ(plusMinus.size(), 2u);
+  std::string thirteen;
+  for (int i = 0; i < 13; ++i) thirteen += plusMinus;
+  struct Case {
+    std::string rtf;
+    std::size_t maxLength;
+    std::string text;
+    bool truncated;
+  } cases[] = {
+      {"{\\rtf\\ansicpg" + std::string(13, '\xB1'), RichTextModel::kDefaultMaxLength, thirteen,
+       false},
+      {"{\\rtf1\\ansicpg1252 \xB1\xB1}", 4, plusMinus + plusMinus, false},
+      {"{\\rtf1\\ansicpg1252 \xB1\xB1\xB1}", 5, plusMinus + plusMinus, true},  // never half
+      {"{\\rtf1\\ansicpg1252 a\\'b1}", 2, "a", true},
+  };
+  for (const Case& c : cases) {
+    RichTextModel m;
+    m.setMaxLength(c.maxLength);
+    richedit::RtfReadResult r = richedit::readRtf(c.rtf, m);
+    EXPECT_EQ(m.text(), c.text) << c.rtf;
+    EXPECT_EQ(r.truncated, c.truncated) << c.rtf;
+  }
+}

@@ -11,35 +11,9 @@
 using namespace tags;
 using qmtest::firstDifference, qmtest::unsettled, qmtest::emptySet, qmtest::copyOf;
 using qmtest::pageBlock, qmtest::tagBlock, qmtest::colBlock;
+using qmtest::holdsMarker, qmtest::kMarkers;
 
 namespace {
-
-const char* const kMarkers[] = {"//Page//",    "//Tag//",    "//TagCol//",
-                                "//EndPage//", "//EndTag//", "//EndTagCol//"};
-
-bool isMarker(const std::string& s) {
-  for (const char* m : kMarkers)
-    if (s == m) return true;
-  return false;
-}
-
-// Whether a field in use is a marker, which makes the written set read otherwise.
-bool holdsMarker(const TTagSet& set) {
-  for (int p = 0; p < set.PageCount; ++p) {
-    const TPage& page = set.TagPages[p];
-    if (isMarker(page.Name)) return true;
-    for (int t = 0; t < page.Count; ++t) {
-      const TTag& tag = page.Tags[t];
-      for (const std::string* f : {&tag.Name, &tag.Define, &tag.ElemName, &tag.Format, &tag.Image,
-                                   &tag.Hint, &tag.HelpNo})
-        if (isMarker(*f)) return true;
-      for (int c = 0; c < tag.ColCount; ++c)
-        for (const std::string* f : {&tag.Cols[c].Name, &tag.Cols[c].Hint, &tag.Cols[c].List})
-          if (isMarker(*f)) return true;
-    }
-  }
-  return false;
-}
 
 class RandomText {
  public:

@@ -89,6 +89,33 @@ inline std::string unsettled(const tags::TTagSet& set) {
   return firstDifference(set, *emptied);
 }
 
+inline const char* const kMarkers[] = {"//Page//",    "//Tag//",    "//TagCol//",
+                                "//EndPage//", "//EndTag//", "//EndTagCol//"};
+
+inline bool isMarker(const std::string& s) {
+  for (const char* m : kMarkers)
+    if (s == m) return true;
+  return false;
+}
+
+// Whether a field in use is a marker, which makes the written set read otherwise.
+inline bool holdsMarker(const tags::TTagSet& set) {
+  for (int p = 0; p < set.PageCount; ++p) {
+    const tags::TPage& page = set.TagPages[p];
+    if (isMarker(page.Name)) return true;
+    for (int t = 0; t < page.Count; ++t) {
+      const tags::TTag& tag = page.Tags[t];
+      for (const std::string* f : {&tag.Name, &tag.Define, &tag.ElemName, &tag.Format, &tag.Image,
+                                   &tag.Hint, &tag.HelpNo})
+        if (isMarker(*f)) return true;
+      for (int c = 0; c < tag.ColCount; ++c)
+        for (const std::string* f : {&tag.Cols[c].Name, &tag.Cols[c].Hint, &tag.Cols[c].List})
+          if (isMarker(*f)) return true;
+    }
+  }
+  return false;
+}
+
 inline std::unique_ptr<tags::TTagSet> emptySet() { return std::make_unique<tags::TTagSet>(); }
 
 inline std::unique_ptr<tags::TTagSet> copyOf(const tags::TTagSet& set) {

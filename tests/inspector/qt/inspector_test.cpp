@@ -64,11 +64,13 @@ tags::TTag tagOf(const char* name, const char* elem, std::vector<tags::TTagOpt> 
 
 class InspectorTest : public ::testing::Test {
  public:
+  // The inspector refers to the tag set and the host to the end: closing the window, last,
+  // takes the focus from a row editor, which writes the row.
+  tags::LiveTagSet set;
+  Host host;
   QWidget window;
   QWidget* panel = new QWidget(&window);
   THtmlREdit* edit = new THtmlREdit(&window);
-  tags::LiveTagSet set;
-  Host host;
   bool request = false, exitRewrite = true;
   Inspector* ins = nullptr;
 
