@@ -255,7 +255,13 @@ THTMLMainForm::THTMLMainForm(ProgramState& state, std::vector<std::string> argum
 }
 
 // The documents go first, while the window that their editors notify is still whole.
-THTMLMainForm::~THTMLMainForm() { documents_->destroyAll(); }
+THTMLMainForm::~THTMLMainForm() {
+  documents_->destroyAll();
+  // While the window is whole: its widgets, torn down after this body, move the focus out
+  // of a row editor, which must not reach the inspector's host half destroyed.
+  delete inspector_;
+  inspector_ = nullptr;
+}
 
 void THTMLMainForm::createControls() {
   MainMenu1 = new QMenuBar(this);
