@@ -140,6 +140,11 @@ void DocumentSet::LoadDocumentFile(THtmlREdit* editor, const std::string& path, 
     support::MessageBoxOver(window_, e.what(), support::mtError, support::mbOK);
     return;
   }
+  takeDocumentText(editor, path, std::move(file), mode);
+}
+
+void DocumentSet::takeDocumentText(THtmlREdit* editor, const std::string& path,
+                                   DocumentText file, LoadMode mode) {
   editor->FileCode = file.fileCode;
   editor->FileUtf8Form = file.utf8;
   showWriteForm(DocumentList.indexOf(editor));
@@ -229,23 +234,32 @@ void DocumentSet::UpdateCutCopy(QObject* control) {
   }
 }
 
-bool DocumentSet::refusedForEditing(const std::string& file) {
+std::optional<DocumentText> DocumentSet::readForEditing(const std::string& file) {
   try {
-    checkDocumentSize(file);
-    // The text counts, not the file: LF line ends grow into CR LF. Reading it here also
-    // lets a file that cannot be read fail before a document is made for it.
-    if (platform::fileExists(file)) readDocumentFile(file, settings().KanjiRead);
+    return readDocumentFile(file, settings().KanjiRead);
   } catch (const DocumentRefused& e) {
     support::MessageBoxOver(window_, e.what(), support::mtError, support::mbOK);
-    return true;
+    return std::nullopt;
   }
-  return false;
 }
 
-void DocumentSet::openDocument(const std::string& name, const std::string& file) {
-  if (refusedForEditing(file)) return;
+bool DocumentSet::refusedForEditing(const std::string& file) {
+  return platform::fileExists(file) && !readForEditing(file);
+}
+
+bool DocumentSet::openDocument(const std::string& name, const std::string& file) {
+  if (!platform::fileExists(file)) {
+    NewDocument(name);
+    LoadDocumentFile(CurrentEditor, file, LoadMode::Write);  // says that it is missing
+    return true;
+  }
+  // The text counts, not the file: LF line ends grow into CR LF. Reading it before the
+  // document is made also lets a file that cannot be read fail without one.
+  std::optional<DocumentText> text = readForEditing(file);
+  if (!text) return false;
   NewDocument(name);
-  LoadDocumentFile(CurrentEditor, file, LoadMode::Write);
+  takeDocumentText(CurrentEditor, file, std::move(*text), LoadMode::Write);
+  return true;
 }
 
 // ---- Commands ------------------------------------------------------------------------
@@ -474,10 +488,8 @@ void DocumentSet::openDropped(const std::vector<std::string>& files) {
       if (answer == platform::AnswerCancel) return;
       open = answer == platform::AnswerYes;
     }
-    if (!open || refusedForEditing(name)) continue;
-    NewDocument(name);
-    LoadDocumentFile(CurrentEditor, name, LoadMode::Write);
-    support::ActivateWindow(caption, "", static_cast<std::uint32_t>(::getpid()));
+    if (open && openDocument(name, name))
+      support::ActivateWindow(caption, "", static_cast<std::uint32_t>(::getpid()));
   }
 }
 

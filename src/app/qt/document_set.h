@@ -6,6 +6,7 @@
 #include <QList>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,9 +82,13 @@ class DocumentSet {
   // inspector row editor always; any other control changes nothing.
   void UpdateCutCopy(QObject* control);
 
-  // True, with the message shown, for a file whose text the editor cannot hold (too
-  // large, or a UTF-8 file that editing would change); throws platform::Error for one
-  // that cannot be read. A missing file passes.
+  // A new document named `name` with the file read into it, from one reading of the
+  // file. False, with the message shown and no document made, for a file whose text the
+  // editor cannot hold (too large, or a UTF-8 file that editing would change); throws
+  // platform::Error, before any document is made, for one that cannot be read. A missing
+  // file gives the document and the message that it is missing.
+  bool openDocument(const std::string& name, const std::string& file);
+  // The refusal check of openDocument alone, for a caller that makes the document itself.
   bool refusedForEditing(const std::string& file);
 
   // The tab's hint: the file and the form a save writes (the document's file code, or
@@ -124,8 +129,11 @@ class DocumentSet {
   const Settings& settings() const { return program_.settings; }
   // Shows the file dialog; false when cancelled or the name cannot be held.
   bool askFileName(bool save, const std::string& preset, int filterIndex, std::string& chosen);
-  // A new document with the file read into it; nothing for a file too large to hold.
-  void openDocument(const std::string& name, const std::string& file);
+  // The file's text for a new document; nothing, with the message shown, when it is refused.
+  std::optional<DocumentText> readForEditing(const std::string& file);
+  // Puts a file's text, already read and checked, into the editor as `mode` says.
+  void takeDocumentText(editor::THtmlREdit* editor, const std::string& path, DocumentText file,
+                        LoadMode mode);
   void destroySheet(int index);
   void setTabCaption(int index, const std::string& fileName);
   void afterLastDocumentClosed();
