@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/registry.h"
+#include "../median.h"
 
 namespace {
 
@@ -77,10 +78,7 @@ double millis(F&& body) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
+using qmbench::median;
 
 }  // namespace
 

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "tags/tag_file.h"
+#include "../median.h"
 
 extern char** environ;
 
@@ -259,10 +260,7 @@ BENCHMARK(BM_StartupFullSet)->Iterations(kRuns)->UseManualTime()->Unit(benchmark
 BENCHMARK(BM_StartupEmptySet)->Iterations(kRuns)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupFirstStart)->Iterations(kRuns)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
+using qmbench::median;
 
 void summary(const char* name, const Samples& s) {
   double ours = median(s.ours), peer = median(s.peer);

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "text/kanji_code.h"
+#include "../median.h"
 
 extern char** environ;
 
@@ -146,10 +147,7 @@ Run run(const std::vector<std::string>& args) {
   return r;
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
+using qmbench::median;
 
 }  // namespace
 

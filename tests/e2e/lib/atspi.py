@@ -44,6 +44,17 @@ def within(root, name):
     return next((n for n in walk(root) if n.name == name), None)
 
 
+def text_named(root, name):
+    """The text interface of the first showing object of that name that has one."""
+    for n in walk(root):
+        if n.name == name:
+            try:
+                return n.queryText()
+            except NotImplementedError:
+                continue
+    return None
+
+
 def main(args):
     root = program()
     if root is None:
@@ -67,43 +78,29 @@ def main(args):
                 return 0
         return 1
     if args[0] == 'char':
-        name, offset = args[1], int(args[2])
-        for n in walk(root):
-            if n.name == name:
-                try:
-                    text = n.queryText()
-                except NotImplementedError:
-                    continue
-                x, y, w, h = text.getCharacterExtents(offset, pyatspi.DESKTOP_COORDS)
-                if w <= 0 and h <= 0:
-                    return 1
-                print(x + w // 2, y + h // 2)
-                return 0
-        return 1
+        text = text_named(root, args[1])
+        if text is None:
+            return 1
+        x, y, w, h = text.getCharacterExtents(int(args[2]), pyatspi.DESKTOP_COORDS)
+        if w <= 0 and h <= 0:
+            return 1
+        print(x + w // 2, y + h // 2)
+        return 0
     if args[0] == 'value':
-        for n in walk(root):
-            if n.name == args[1]:
-                try:
-                    text = n.queryText()
-                except NotImplementedError:
-                    continue
-                print(text.getText(0, -1))
-                return 0
-        return 1
+        text = text_named(root, args[1])
+        if text is None:
+            return 1
+        print(text.getText(0, -1))
+        return 0
     if args[0] == 'selection':
-        for n in walk(root):
-            if n.name == args[1]:
-                try:
-                    text = n.queryText()
-                except NotImplementedError:
-                    continue
-                if text.getNSelections() == 0:
-                    print(text.caretOffset, text.caretOffset)
-                else:
-                    start, end = text.getSelection(0)
-                    print(start, end)
-                return 0
-        return 1
+        text = text_named(root, args[1])
+        if text is None:
+            return 1
+        if text.getNSelections() == 0:
+            print(text.caretOffset, text.caretOffset)
+        else:
+            print(*text.getSelection(0))
+        return 0
     print(__doc__, file=sys.stderr)
     return 2
 

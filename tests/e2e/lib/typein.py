@@ -18,13 +18,7 @@ import atspi
 
 def text_object(name):
     root = atspi.program()
-    for n in atspi.walk(root) if root is not None else ():
-        if n.name == name:
-            try:
-                return n.queryText()
-            except NotImplementedError:
-                continue
-    return None
+    return atspi.text_named(root, name) if root is not None else None
 
 
 def state(name):
