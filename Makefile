@@ -1,5 +1,5 @@
-# Everyday commands: make run, make test, make bench; make fuzz and make test-asan for
-# the longer checks that make test leaves out.
+# Everyday commands: make run, make test, make bench, make install; make fuzz and
+# make test-asan for the longer checks that make test leaves out.
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 FUZZ_BUILD ?= build-fuzz
@@ -7,10 +7,11 @@ FUZZ_SECONDS ?= 60
 FUZZ_PARALLEL ?= 4
 FUZZ_TARGETS ?=
 ASAN_BUILD ?= build-asan
+PREFIX ?= $(HOME)/.local
 # UB stops the program like a memory error does.
 SANITIZE = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 
-.PHONY: all build run test bench fuzz test-asan clean deps
+.PHONY: all build run install test bench fuzz test-asan clean deps
 
 all: build
 
@@ -25,6 +26,10 @@ build: deps $(BUILD)/build.ninja
 
 run: build
 	$(BUILD)/bin/quillmark
+
+# Into ~/.local unless PREFIX says otherwise (make install PREFIX=/usr/local as root).
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 test:
 	@scripts/install-deps.sh test

@@ -8,7 +8,8 @@ pkgs="g++ cmake ninja-build make pkg-config qt6-base-dev libgl-dev libgtest-dev 
       fonts-ipafont-gothic qt6-translations-l10n"
 case "$what" in
   test|bench) pkgs="$pkgs xvfb xdotool x11-utils imagemagick libreoffice-writer-nogui chromium
-                    dbus-daemon at-spi2-core python3-pyatspi poppler-utils" ;;
+                    dbus-daemon at-spi2-core python3-pyatspi poppler-utils
+                    desktop-file-utils" ;;
 esac
 case "$what" in
   bench) pkgs="$pkgs libbenchmark-dev libqscintilla2-qt6-dev libxcb1-dev" ;;

@@ -12,7 +12,7 @@ std::string helpPagesFolder(const std::string& sjisHelpFile, const std::string& 
   // Beside the help file first, so that a program folder of one's own can carry its own
   // pages; then the pages that come with the program.
   for (const std::string& folder : {folderPart(sjisHelpFile),
-                                   programDir.empty() ? executableFolder() : programDir}) {
+                                   programDir.empty() ? shippedFolder() : programDir}) {
     if (folder.empty()) continue;
     std::string pages = folder + "help/";
     if (fileExists(pages + kContents)) return toOsPath(pages);

@@ -20,7 +20,7 @@ struct HelpPage {
   std::string anchor;
 };
 // `programDir`: the folder whose "help" holds the pages that come with the program
-// (Shift_JIS, trailing "/"); by default the executable's folder.
+// (Shift_JIS, trailing "/"); by default the folder of the shipped files.
 HelpPage helpPageFor(const std::string& sjisHelpFile, int command, long data,
                      const std::string& programDir = {});
 

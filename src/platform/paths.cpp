@@ -1,9 +1,11 @@
 #include "platform/paths.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "platform/sjis_codec.h"
@@ -79,22 +81,68 @@ std::string fileUrl(std::string_view sjisPath) {
   return url;
 }
 
-std::string executableFolder() {
+namespace {
+std::string osExecutableFolder() {
   std::vector<char> buf(4096);
   ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
-  std::string sjis;
   if (n <= 0) return "./";
-  fromOsPath(std::string_view(buf.data(), static_cast<std::size_t>(n)), sjis);
-  return folderPart(sjis);
+  std::string path(buf.data(), static_cast<std::size_t>(n));
+  return path.substr(0, path.rfind(kPathSeparator) + 1);
+}
+
+std::string envValue(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+std::string userHome() {
+  if (std::string home = envValue("HOME"); !home.empty()) return home;
+  const passwd* entry = ::getpwuid(::getuid());
+  return entry && entry->pw_dir ? entry->pw_dir : "";
+}
+}  // namespace
+
+ProgramFolderChoice chooseProgramFolder(std::string_view quillmarkHome,
+                                        std::string_view executableFolder,
+                                        bool executableFolderWritable,
+                                        std::string_view xdgDataHome, std::string_view home) {
+  if (!quillmarkHome.empty()) return {withSeparator(std::string(quillmarkHome)), false};
+  if (!executableFolderWritable) {
+    std::string data;
+    if (!xdgDataHome.empty() && xdgDataHome.front() == kPathSeparator)
+      data = xdgDataHome;
+    else if (!home.empty())
+      data = withSeparator(std::string(home)) + ".local/share";
+    // Without a home there is nowhere better: the start-up then says what it cannot make.
+    if (!data.empty()) return {withSeparator(data) + "quillmark/", true};
+  }
+  return {withSeparator(std::string(executableFolder)), true};
+}
+
+ProgramFolderChoice programFolderChoice() {
+  std::string exe = osExecutableFolder();
+  return chooseProgramFolder(envValue("QUILLMARK_HOME"), exe, ::access(exe.c_str(), W_OK) == 0,
+                             envValue("XDG_DATA_HOME"), userHome());
+}
+
+std::string executableFolder() {
+  std::string sjis;
+  fromOsPath(osExecutableFolder(), sjis);
+  return sjis;
 }
 
 std::string programFolder() {
-  if (const char* home = std::getenv("QUILLMARK_HOME"); home && *home) {
-    std::string sjis;
-    fromOsPath(home, sjis);
-    return withSeparator(sjis);
-  }
-  return executableFolder();
+  std::string sjis;
+  fromOsPath(programFolderChoice().folder, sjis);
+  return sjis;
+}
+
+std::string shippedFolder() {
+  std::string installed =
+      std::filesystem::path(osExecutableFolder() + QM_SHIPPED_FROM_EXECUTABLE).lexically_normal();
+  std::string sjis;
+  fromOsPath(withSeparator(installed), sjis);
+  return folderExists(sjis) ? sjis : executableFolder();
 }
 
 std::string configFolder() {

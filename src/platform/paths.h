@@ -31,11 +31,30 @@ bool folderExists(std::string_view sjisPath);  // a folder of that name
 // the unreserved ones and the separators percent-encoded.
 std::string fileUrl(std::string_view sjisPath);
 
-// The program folder, with a trailing separator: $QUILLMARK_HOME when set, otherwise
-// the folder of the running executable.
+// Where the program folder is (OS path, trailing separator), and whether it is to be
+// given copies of the shipped files that it lacks. $QUILLMARK_HOME wins and is taken as
+// it is; otherwise the executable's folder, unless it is not writable (an installation
+// into /usr), when each user gets $XDG_DATA_HOME/quillmark, or ~/.local/share/quillmark
+// when XDG_DATA_HOME is unset or, as the XDG rules say, not absolute.
+struct ProgramFolderChoice {
+  std::string folder;
+  bool takesShippedFiles = false;
+};
+ProgramFolderChoice chooseProgramFolder(std::string_view quillmarkHome,
+                                        std::string_view executableFolder,
+                                        bool executableFolderWritable,
+                                        std::string_view xdgDataHome, std::string_view home);
+// The choice for this process, from its environment and executable.
+ProgramFolderChoice programFolderChoice();
+
+// The program folder of this process (Shift_JIS, trailing separator).
 std::string programFolder();
 // The folder of the running executable, with a trailing separator.
 std::string executableFolder();
+// The folder of the files that ship with the program (the tag set, its pictures, the key
+// file, the help pages), with a trailing separator: the installation's data folder beside
+// the executable's when there is one, otherwise (a build) the executable's folder.
+std::string shippedFolder();
 
 // The user's configuration folder ($XDG_CONFIG_HOME, else ~/.config), no trailing
 // separator, in the OS encoding.

@@ -49,6 +49,35 @@ TEST(Paths, ProgramFolderFollowsTheEnvironmentWithTrailingSeparator) {
   EXPECT_EQ(executableFolder().back(), '/');
 }
 
+TEST(Paths, TheProgramFolderIsTheEnvironmentsTheExecutablesOrTheUsers) {
+  struct Case {
+    const char *env, *exe;
+    bool writable;
+    const char *xdg, *home, *folder;
+    bool takesShipped;
+  } cases[] = {
+      // QUILLMARK_HOME wins, however the rest stands, and takes nothing.
+      {"/tmp/mine", "/usr/bin/", false, "/x/data", "/home/u", "/tmp/mine/", false},
+      {"/tmp/mine/", "/opt/q/bin/", true, "", "/home/u", "/tmp/mine/", false},
+      // A writable executable's folder is the program folder, as in a build.
+      {"", "/work/build/bin/", true, "/x/data", "/home/u", "/work/build/bin/", true},
+      // One that is not: the user's data folder, from XDG_DATA_HOME...
+      {"", "/usr/bin/", false, "/x/data", "/home/u", "/x/data/quillmark/", true},
+      {"", "/usr/bin/", false, "/x/data/", "/home/u", "/x/data/quillmark/", true},
+      // ...else ~/.local/share: unset, empty, or relative, which the XDG rules ignore.
+      {"", "/usr/local/bin/", false, "", "/home/u", "/home/u/.local/share/quillmark/", true},
+      {"", "/usr/bin/", false, "data", "/home/u/", "/home/u/.local/share/quillmark/", true},
+      {"", "/usr/bin/", false, "./x", "/root", "/root/.local/share/quillmark/", true},
+      // No home at all: nowhere better than the executable's folder.
+      {"", "/usr/bin/", false, "rel", "", "/usr/bin/", true},
+  };
+  for (const Case& c : cases) {
+    ProgramFolderChoice choice = chooseProgramFolder(c.env, c.exe, c.writable, c.xdg, c.home);
+    EXPECT_EQ(choice.folder, c.folder) << c.env << "|" << c.exe << "|" << c.xdg << "|" << c.home;
+    EXPECT_EQ(choice.takesShippedFiles, c.takesShipped) << c.folder;
+  }
+}
+
 TEST(Paths, OsNamesWithoutShiftJisFormAreReported) {
   std::string sjis;
   EXPECT_TRUE(fromOsPath("/tmp/日本.txt", sjis));

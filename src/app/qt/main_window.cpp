@@ -427,13 +427,16 @@ void THTMLMainForm::FormCreate() {
   // A step that fails ends the sequence; the error is shown and the window opens.
   platform::guarded([this] {
     Settings& s = settings();
-    program.programFolder = platform::programFolder();
+    const platform::ProgramFolderChoice folder = platform::programFolderChoice();
+    platform::fromOsPath(folder.folder, program.programFolder);
     program.helpFile = program.programFolder + kHelpFileName;
     SettingsIO(SettingsMode::Create, s, program.lists, *this, program.programFolder,
                platform::RegistryKey::defaultPath());
     const bool atOnce = hiddenParts_ == HiddenParts::AtOnce;
     if (atOnce) createInspectorRows();
     setApplicationHints(s.HintPause, s.HintHide);
+    if (folder.takesShippedFiles)
+      fillProgramFolder(program.programFolder, platform::shippedFolder());
     createMissingFile(program.programFolder, s.TagFile);
     createMissingFile(program.programFolder, s.KeyFile);
     createMissingFolder(program.programFolder, "Image");
