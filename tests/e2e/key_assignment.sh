@@ -1,6 +1,6 @@
 #!/bin/sh
 # Key assignment in a real window: the shipped key file beside the program and in an
-# installation, never over one that is there; the dialog opened from the Settings menu
+# installation; the dialog opened from the Settings menu
 # and read over AT-SPI; Ctrl+S given to 上書き保存 with the keyboard alone and F2 to
 # 新規作成 with the mouse; OK; then both keys used in the window, and the File menu
 # showing them. Screenshots in BIN_DIR/../e2e-screens/key_assignment.
@@ -15,15 +15,11 @@ trap cleanup EXIT
 
 check "the build puts the key file beside the program" test -f "$bin/Default.key"
 if cmake --install "$bin/.." --prefix "$work/prefix" >"$work/install.log" 2>&1; then
-  check "the installation has the shipped keys" same "$work/prefix/bin/Default.key" "$assets/Default.key"
+  check "the installation has the shipped keys" same "$work/prefix/share/quillmark/Default.key" "$assets/Default.key"
 else
   fail "cmake --install"
   cat "$work/install.log"
 fi
-mkdir -p "$work/again/bin"
-: >"$work/again/bin/Default.key"
-cmake --install "$bin/.." --prefix "$work/again" >>"$work/install.log" 2>&1 || fail "cmake --install again"
-check "an empty key file that is there stays empty" test -f "$work/again/bin/Default.key" -a ! -s "$work/again/bin/Default.key"
 
 docs="$work/site"
 mkdir -p "$docs"

@@ -1,8 +1,7 @@
 #!/bin/sh
-# The tag set that ships, through a real installation and a real window: the
-# installation puts the tag file and its pictures beside the program and keeps a tag
-# file that is there, even an empty one; the installed program, started without
-# QUILLMARK_HOME, shows the set as its palette and its Tag menu. A Japanese document
+# The tag set that ships, through a real installation and a real window: the installed
+# program, started without QUILLMARK_HOME, copies the tag file and its pictures into its
+# program folder and shows the set as its palette and its Tag menu. A Japanese document
 # gets 太字 from the palette (a click on the button that AT-SPI finds) and 改行 from the
 # Tag menu (by keyboard), is saved, and is checked on disk. Every palette page, with
 # the hint of its first button, and the open Tag menu are screenshots in
@@ -18,23 +17,16 @@ trap cleanup EXIT
 
 check "the build puts the tag set beside the program" test -f "$bin/Quilmar.tag" -a -d "$bin/Image"
 
-# A fresh installation gets the shipped set; one over a tag file and a picture that are
-# there keeps them and adds only what is missing.
+# An installation keeps the shipped set in share/quillmark; the installed program takes
+# a copy into its program folder (here its own writable bin) at its first start.
 prog="$work/prefix/bin"
 if cmake --install "$bin/.." --prefix "$work/prefix" >"$work/install.log" 2>&1; then
-  check "the tag file is installed beside the program" same "$prog/Quilmar.tag" "$assets/Quilmar.tag"
-  check "its pictures with it" diff -r "$prog/Image" "$assets/Image"
+  check "the tag file is installed" same "$work/prefix/share/quillmark/Quilmar.tag" "$assets/Quilmar.tag"
+  check "its pictures with it" diff -r "$work/prefix/share/quillmark/Image" "$assets/Image"
 else
   fail "cmake --install"
   cat "$work/install.log"
 fi
-mkdir -p "$work/again/bin/Image"
-: >"$work/again/bin/Quilmar.tag"
-echo mine >"$work/again/bin/Image/b.png"
-cmake --install "$bin/.." --prefix "$work/again" >>"$work/install.log" 2>&1 || fail "cmake --install again"
-check "an empty tag file that is there stays empty" test -f "$work/again/bin/Quilmar.tag" -a ! -s "$work/again/bin/Quilmar.tag"
-check "a picture that is there stays" grep -qx mine "$work/again/bin/Image/b.png"
-check "the missing pictures are added" same "$work/again/bin/Image/i.png" "$assets/Image/i.png"
 
 docs="$work/site"
 mkdir -p "$docs"
@@ -46,7 +38,8 @@ start_xvfb
 start_atspi
 start_program env -u QUILLMARK_HOME "$prog/quillmark" "$docs/日記.html"
 check "the program folder is the installation's" waitfor 5 test -d "$prog/Temp"
-check "the shipped tag file is left as it was" same "$prog/Quilmar.tag" "$assets/Quilmar.tag"
+check "it has taken the shipped tag file" same "$prog/Quilmar.tag" "$assets/Quilmar.tag"
+check "and the pictures" diff -r "$prog/Image" "$assets/Image"
 waitfor 15 atspi centre "page tab" "基本" タグパレット >/dev/null || fail "the palette is not readable over AT-SPI"
 
 # Every page of the palette, chosen by a click on its tab, with the hint of its first
