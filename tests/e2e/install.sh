@@ -102,6 +102,13 @@ sleep 0.3
 xdotool key F1
 check "the help opens the installed pages" \
   waitfor 10 grep -q "^file://$shipped/help/index.html$" "$work/opened"
+# Qt's own texts in Japanese: its file dialog, from ﾌｧｲﾙ > 開く.
+menu alt+f o
+check "Qt's dialogs speak Japanese" waitfor 10 atspi centre "push button" "キャンセル"
+shot 02-open-dialog
+xdotool key Escape
+nocancel() { ! atspi centre "push button" "キャンセル" >/dev/null; }
+check "Escape closes it" waitfor 5 nocancel
 menu alt+f x
 check_exit
 
@@ -126,7 +133,7 @@ check "the edited tag file is kept" same "$user/Quilmar.tag" "$work/edited.tag"
 check "the emptied key file stays empty" test -f "$user/Default.key" -a ! -s "$user/Default.key"
 check "the deleted picture comes back" same "$user/Image/$picture" "$assets/Image/$picture"
 check "the user's own picture stays" grep -qx mine "$user/Image/mine.png"
-shot 02-second-start
+shot 03-second-start
 menu alt+f x
 check_exit
 
