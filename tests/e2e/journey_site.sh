@@ -150,8 +150,8 @@ jis_page="$work/jis/index.html"
 "$qmconv" rtf "$jis_page" > "$work/index.rtf"
 check "qmconv rtf writes the page" [ -s "$work/index.rtf" ]
 libreoffice() {  # libreoffice FILTER: index.rtf converted into $work/lo
-  soffice -env:UserInstallation="file://$work/lo-profile" --headless --convert-to "$1" \
-    --outdir "$work/lo" "$work/index.rtf" > /dev/null 2>>"$work/lo.log"
+  timeout 90 soffice -env:UserInstallation="file://$work/lo-profile" --headless \
+    --convert-to "$1" --outdir "$work/lo" "$work/index.rtf" > /dev/null 2>>"$work/lo.log"
 }
 libreoffice "txt:Text (encoded):UTF8"
 iconv -f CP932 -t UTF-8 "$want/index.html" | tr -d '\r' > "$work/index.txt.want"
@@ -175,11 +175,10 @@ check "LibreOffice prints the page" \
 start_xvfb
 start_atspi
 start_program "$bin/quillmark" "$jis_page"
-readable() { atspi value index.html > /dev/null; }
-check "the page's text is readable over AT-SPI" waitfor 15 readable
-atspi value index.html | head -c -1 > "$work/shown"
+# The text a screen reader reads, less the line break that atspi prints after it.
 iconv -f CP932 -t UTF-8 "$site/index.html" > "$work/shown.want"
-check "the window shows the page as it was written in Shift_JIS" same "$work/shown" "$work/shown.want"
+shows_page() { atspi value index.html | head -c -1 | cmp -s - "$work/shown.want"; }
+check "the window shows the page as it was written in Shift_JIS" waitfor 15 shows_page
 sleep 0.5
 shot 02-opened
 
