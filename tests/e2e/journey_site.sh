@@ -103,6 +103,7 @@ EOF
 
 # detect_all FOLDER CODE: qmconv detect names CODE for every page of FOLDER.
 detect_all() {
+  # shellcheck disable=SC2086 # the pages are words
   (cd "$1" && "$qmconv" detect $pages) > "$work/detect.out"
   for p in $pages; do printf '%s\t%s\n' "$p" "$2"; done > "$work/detect.want"
   cat "$work/detect.out" >> "$shots/qmconv.log"
