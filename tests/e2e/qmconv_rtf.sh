@@ -8,6 +8,8 @@ qmconv="$bin/qmconv"
 data=$(cd "$(dirname "$0")/../data" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/qmconv_rtf.XXXXXX") || exit 1
 trap cleanup EXIT
+has() { grep -q -F -e "$2" "$1"; }
+hasnot() { ! grep -q -F -e "$2" "$1"; }
 
 cd "$work" || exit 1
 page="$data/coloring_shop.html"

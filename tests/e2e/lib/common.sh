@@ -15,8 +15,6 @@ check() {  # check NAME COMMAND...: the command must succeed
   if "$@"; then passed=$((passed + 1)); else fail "$name"; fi
 }
 same() { cmp -s "$1" "$2"; }
-has() { grep -q -F -e "$2" "$1"; }  # has FILE TEXT: FILE holds TEXT as it stands
-hasnot() { ! grep -q -F -e "$2" "$1"; }
 # waitfor SECONDS COMMAND...: retries the command every tenth of a second.
 waitfor() {
   n=$(($1 * 10)); shift
