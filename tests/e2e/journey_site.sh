@@ -167,6 +167,8 @@ for run in "#0000ff${tab}h1" "#0000ff${tab}/title" "#800080${tab}href=" \
            "#ff0000${tab}&copy;" "-${tab}>さくら町商店会<"; do
   check "LibreOffice shows '${run#*"$tab"}' in ${run%%"$tab"*}" grep -q -x -F -e "$run" "$work/runs"
 done
+check "LibreOffice reads the font name written in Shift_JIS" \
+  grep -q 'style:font-name="ＭＳ ゴシック"' "$work/lo/index.fodt"
 libreoffice pdf
 check "LibreOffice prints the page" \
   pdftoppm -png -r 80 -singlefile "$work/lo/index.pdf" "$shots/01-libreoffice"
