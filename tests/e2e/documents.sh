@@ -46,16 +46,7 @@ shot 02-edited
 # File > 漢字ｺｰﾄﾞの変換(&E) (the second &E of the menu, which opens its submenu) >
 # JISに変換して保存(&J)...
 menu alt+f e e j
-if waitfor 10 haswindow '名前を付けて保存'; then
-  sleep 0.3
-  shot 03-save-dialog
-  xdotool type --delay 10 "$docs/converted.html"
-  xdotool key Return
-  check "the converted copy is written" waitfor 10 test -s "$docs/converted.html"
-  check "the save dialog closes" waitfor 5 nowindow '名前を付けて保存'
-else
-  fail "no save dialog for the conversion"
-fi
+save_as 03-save-dialog "$docs/converted.html"
 sleep 0.3
 shot 04-converted
 

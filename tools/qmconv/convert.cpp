@@ -23,9 +23,8 @@ const char* const convertUsage =
     "  CR LF line ends, JIS and EUC with LF; UTF-8 in the form of a UTF-8 IN (its\n"
     "  byte order mark and line ends), otherwise without a mark and with LF.\n"
     "  Half-width katakana become full-width in JIS and EUC. OUT is replaced only\n"
-    "  once it is complete; IN and\n"
-    "  OUT may be the same file. An OUT that may not be written is refused; a pipe\n"
-    "  or device named as OUT is written into.\n";
+    "  once it is complete; IN and OUT may be the same file. An OUT that may not\n"
+    "  be written is refused; a pipe or device named as OUT is written into.\n";
 
 namespace {
 text::KanjiCode codeNamed(const std::string& option, const std::string& name, bool allowAuto) {

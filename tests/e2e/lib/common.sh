@@ -71,8 +71,15 @@ check_exit() {
 # The program's visible windows: the main window, its dialogs and open menus.
 windows() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l; }
 morewindows() { [ "$(windows)" -gt "$1" ]; }
+nomorewindows() { [ "$(windows)" -le "$1" ]; }
 # A screenshot of the whole screen into the script's folder $shots.
 shot() { import -window root "$shots/$1.png"; }
+# shots_in [DIR]: $shots becomes DIR (the script's second argument), else $E2E_SHOTS,
+# either kept after the script; else a folder in $work, removed with it.
+shots_in() {
+  shots=${1:-${E2E_SHOTS:-$work/shots}}
+  mkdir -p "$shots"
+}
 # menu KEY...: opens a menu with the first key and presses the others, each once the
 # menu or submenu it goes to is on the screen.
 menu() {
@@ -84,6 +91,22 @@ menu() {
     xdotool key "$k"
     sleep 0.2
   done
+}
+
+# save_as SHOT FILE: the save dialog that the command just given opens, answered with
+# FILE (a full path, typed into its name field, which has the focus); SHOT is its
+# screenshot.
+save_as() {
+  if waitfor 10 haswindow '名前を付けて保存'; then
+    sleep 0.3
+    shot "$1"
+    xdotool type --delay 10 "$2"
+    xdotool key Return
+    check "$(basename "$2") is written" waitfor 10 test -s "$2"
+    check "the save dialog closes" waitfor 5 nowindow '名前を付けて保存'
+  else
+    fail "no save dialog for $(basename "$2")"
+  fi
 }
 
 # A D-Bus session with the accessibility bus, through which the program started after
