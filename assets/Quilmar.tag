@@ -35,7 +35,7 @@ HTML
 0
 html.png
 HTML 文書全体を囲みます
-
+101
 1
 //TagCol//
 LANG
@@ -54,7 +54,7 @@ HEAD
 0
 head.png
 文書の情報を書く部分（HEAD）
-
+102
 0
 //EndTag//
 //Tag//
@@ -66,7 +66,7 @@ TITLE
 0
 title.png
 ウィンドウのタイトル（TITLE）
-
+103
 0
 //EndTag//
 //Tag//
@@ -78,7 +78,7 @@ META
 0
 meta.png
 文書の情報を書きます（META）
-
+104
 3
 //TagCol//
 NAME
@@ -111,7 +111,7 @@ BODY
 0
 body.png
 文書の本文を囲みます（BODY）
-
+105
 8
 //TagCol//
 BGCOLOR
@@ -179,7 +179,7 @@ LINK
 0
 link.png
 スタイルシートなどの関連ファイルを指定します（LINK）
-
+106
 5
 //TagCol//
 REL
@@ -226,7 +226,7 @@ STYLE
 0
 style.png
 スタイルシートを書きます（STYLE）
-
+107
 2
 //TagCol//
 TYPE
@@ -252,7 +252,7 @@ SCRIPT
 0
 script.png
 スクリプトを書きます（SCRIPT）
-
+108
 4
 //TagCol//
 TYPE
@@ -308,7 +308,7 @@ B
 0
 b.png
 文字を太くします（B）
-
+109
 0
 //EndTag//
 //Tag//
@@ -320,7 +320,7 @@ I
 0
 i.png
 文字を斜めにします（I）
-
+110
 0
 //EndTag//
 //Tag//
@@ -332,7 +332,7 @@ U
 0
 u.png
 文字に下線を引きます（U）
-
+111
 0
 //EndTag//
 //Tag//
@@ -344,7 +344,7 @@ S
 0
 s.png
 文字に取り消し線を引きます（S）
-
+112
 0
 //EndTag//
 //Tag//
@@ -356,7 +356,7 @@ TT
 0
 tt.png
 等幅の文字にします（TT）
-
+113
 0
 //EndTag//
 //Tag//
@@ -368,7 +368,7 @@ BIG
 0
 big.png
 文字を一回り大きくします（BIG）
-
+114
 0
 //EndTag//
 //Tag//
@@ -380,7 +380,7 @@ SMALL
 0
 small.png
 文字を一回り小さくします（SMALL）
-
+115
 0
 //EndTag//
 //Tag//
@@ -392,7 +392,7 @@ SUP
 0
 sup.png
 上付きの文字にします（SUP）
-
+116
 0
 //EndTag//
 //Tag//
@@ -404,7 +404,7 @@ SUB
 0
 sub.png
 下付きの文字にします（SUB）
-
+117
 0
 //EndTag//
 //Tag//
@@ -416,7 +416,7 @@ EM
 0
 em.png
 強調します（EM）
-
+118
 0
 //EndTag//
 //Tag//
@@ -428,7 +428,7 @@ STRONG
 0
 strong.png
 より強く強調します（STRONG）
-
+119
 0
 //EndTag//
 //Tag//
@@ -440,7 +440,7 @@ CODE
 0
 code.png
 プログラムのコードを表します（CODE）
-
+120
 0
 //EndTag//
 //Tag//
@@ -452,7 +452,7 @@ FONT
 0
 font.png
 文字の色・大きさ・書体を変えます（FONT）
-
+121
 3
 //TagCol//
 COLOR
@@ -485,7 +485,7 @@ BASEFONT
 0
 basefont.png
 文書全体の文字の大きさ（BASEFONT）
-
+122
 3
 //TagCol//
 SIZE
@@ -522,7 +522,7 @@ P
 0
 p.png
 段落（P）
-
+123
 4
 //TagCol//
 ALIGN
@@ -562,7 +562,7 @@ BR
 0
 br.png
 改行します（BR）
-
+124
 1
 //TagCol//
 CLEAR
@@ -581,7 +581,7 @@ HR
 0
 hr.png
 横線を引きます（HR）
-
+125
 4
 //TagCol//
 ALIGN
@@ -621,7 +621,7 @@ H1
 0
 h1.png
 見出し（H1）：一番大きい
-
+126
 3
 //TagCol//
 ALIGN
@@ -654,7 +654,7 @@ H2
 0
 h2.png
 見出し（H2）
-
+126
 3
 //TagCol//
 ALIGN
@@ -687,7 +687,7 @@ H3
 0
 h3.png
 見出し（H3）
-
+126
 3
 //TagCol//
 ALIGN
@@ -720,7 +720,7 @@ H4
 0
 h4.png
 見出し（H4）
-
+126
 3
 //TagCol//
 ALIGN
@@ -753,7 +753,7 @@ H5
 0
 h5.png
 見出し（H5）
-
+126
 3
 //TagCol//
 ALIGN
@@ -786,7 +786,7 @@ H6
 0
 h6.png
 見出し（H6）：一番小さい
-
+126
 3
 //TagCol//
 ALIGN
@@ -819,7 +819,7 @@ CENTER
 0
 center.png
 中央に揃えます（CENTER）
-
+127
 0
 //EndTag//
 //Tag//
@@ -831,7 +831,7 @@ DIV
 0
 div.png
 まとまりを作ります（DIV）
-
+128
 4
 //TagCol//
 ALIGN
@@ -871,7 +871,7 @@ SPAN
 0
 span.png
 文中の範囲にスタイルを付けます（SPAN）
-
+129
 4
 //TagCol//
 CLASS
@@ -911,7 +911,7 @@ BLOCKQUOTE
 0
 blockquote.png
 引用文を字下げします（BLOCKQUOTE）
-
+130
 1
 //TagCol//
 CITE
@@ -930,7 +930,7 @@ PRE
 0
 pre.png
 書いたとおりの空白と改行で表示します（PRE）
-
+131
 1
 //TagCol//
 WIDTH
@@ -949,7 +949,7 @@ ADDRESS
 0
 address.png
 作者の連絡先（ADDRESS）
-
+132
 0
 //EndTag//
 //EndPage//
@@ -965,7 +965,7 @@ UL
 0
 ul.png
 記号付きの箇条書き（UL）
-
+133
 2
 //TagCol//
 TYPE
@@ -991,7 +991,7 @@ OL
 0
 ol.png
 番号付きの箇条書き（OL）
-
+134
 3
 //TagCol//
 TYPE
@@ -1024,7 +1024,7 @@ LI
 0
 li.png
 箇条書きの項目（LI）
-
+135
 2
 //TagCol//
 TYPE
@@ -1050,7 +1050,7 @@ DL
 0
 dl.png
 用語と説明のリスト（DL）
-
+136
 1
 //TagCol//
 COMPACT
@@ -1069,7 +1069,7 @@ DT
 0
 dt.png
 定義リストの用語（DT）
-
+137
 0
 //EndTag//
 //Tag//
@@ -1081,7 +1081,7 @@ DD
 0
 dd.png
 定義リストの説明（DD）
-
+138
 0
 //EndTag//
 //EndPage//
@@ -1109,7 +1109,7 @@ TABLE
 0
 table.png
 表を作ります（TABLE）
-
+139
 9
 //TagCol//
 BORDER
@@ -1184,7 +1184,7 @@ TR
 0
 tr.png
 表の行（TR）
-
+140
 3
 //TagCol//
 ALIGN
@@ -1217,7 +1217,7 @@ TD
 0
 td.png
 表のセル（TD）
-
+141
 10
 //TagCol//
 ALIGN
@@ -1299,7 +1299,7 @@ TH
 0
 th.png
 表の見出しのセル（TH）
-
+142
 10
 //TagCol//
 ALIGN
@@ -1381,7 +1381,7 @@ CAPTION
 0
 caption.png
 表の表題（CAPTION）
-
+143
 1
 //TagCol//
 ALIGN
@@ -1404,7 +1404,7 @@ A
 0
 a.png
 リンクを張ります（A）
-
+144
 6
 //TagCol//
 HREF
@@ -1482,7 +1482,7 @@ IMG
 0
 img.png
 画像を表示します（IMG）
-
+145
 10
 //TagCol//
 SRC
@@ -1564,7 +1564,7 @@ MAP
 0
 map.png
 画像の部分ごとにリンクを張ります（MAP）
-
+146
 1
 //TagCol//
 NAME
@@ -1583,7 +1583,7 @@ AREA
 0
 area.png
 クリッカブルマップの領域（AREA）
-
+147
 6
 //TagCol//
 SHAPE
@@ -1641,7 +1641,7 @@ FORM
 0
 form.png
 入力フォームを作ります（FORM）
-
+148
 5
 //TagCol//
 ACTION
@@ -1688,7 +1688,7 @@ INPUT
 0
 input_text.png
 一行の入力欄（INPUT）
-
+149
 11
 //TagCol//
 TYPE
@@ -1777,7 +1777,7 @@ INPUT
 0
 input_password.png
 入力した文字が隠れる入力欄（INPUT）
-
+149
 11
 //TagCol//
 TYPE
@@ -1866,7 +1866,7 @@ INPUT
 0
 input_checkbox.png
 チェックボックス（INPUT）
-
+149
 11
 //TagCol//
 TYPE
@@ -1955,7 +1955,7 @@ INPUT
 0
 input_radio.png
 ラジオボタン：同じ NAME の中から一つを選びます（INPUT）
-
+149
 11
 //TagCol//
 TYPE
@@ -2044,7 +2044,7 @@ INPUT
 0
 input_submit.png
 フォームを送信するボタン（INPUT）
-
+149
 11
 //TagCol//
 TYPE
@@ -2133,7 +2133,7 @@ INPUT
 0
 input_reset.png
 フォームの入力を最初に戻すボタン（INPUT）
-
+149
 11
 //TagCol//
 TYPE
@@ -2222,7 +2222,7 @@ INPUT
 0
 input_hidden.png
 画面に出さずに送信するデータ（INPUT）
-
+149
 11
 //TagCol//
 TYPE
@@ -2311,7 +2311,7 @@ TEXTAREA
 0
 textarea.png
 複数行の入力欄（TEXTAREA）
-
+150
 6
 //TagCol//
 NAME
@@ -2365,7 +2365,7 @@ SELECT
 0
 select.png
 一覧から選ぶメニュー（SELECT）
-
+151
 4
 //TagCol//
 NAME
@@ -2405,7 +2405,7 @@ OPTION
 0
 option.png
 選択メニューの選択肢（OPTION）
-
+152
 3
 //TagCol//
 VALUE
@@ -2438,7 +2438,7 @@ BUTTON
 0
 button.png
 中身を自由に書けるボタン（BUTTON）
-
+153
 4
 //TagCol//
 TYPE
@@ -2482,7 +2482,7 @@ FRAMESET
 0
 frameset_cols.png
 ウィンドウを左右のフレームに分けます（FRAMESET）
-
+154
 6
 //TagCol//
 COLS
@@ -2536,7 +2536,7 @@ FRAMESET
 0
 frameset_rows.png
 ウィンドウを上下のフレームに分けます（FRAMESET）
-
+154
 6
 //TagCol//
 COLS
@@ -2590,7 +2590,7 @@ FRAME
 0
 frame.png
 フレームに表示する文書（FRAME）
-
+155
 7
 //TagCol//
 SRC
@@ -2651,7 +2651,7 @@ NOFRAMES
 0
 noframes.png
 フレームを表示できないブラウザ向けの内容（NOFRAMES）
-
+156
 0
 //EndTag//
 //Tag//
@@ -2663,7 +2663,7 @@ IFRAME
 0
 iframe.png
 文書の中にフレームを置きます（IFRAME）
-
+157
 7
 //TagCol//
 SRC

@@ -717,15 +717,26 @@ PAGES = [
 # ---- Output ------------------------------------------------------------------------
 
 
+# Each element has its help topic, numbered from 101 in the order of first appearance, so
+# that state-aware help opens the element's description; the six headings share one.
+FIRST_HELP_TOPIC = 101
+
+
+def help_topic(elem, topics):
+    key = 'H1' if elem in ('H1', 'H2', 'H3', 'H4', 'H5', 'H6') else elem
+    return str(topics.setdefault(key, FIRST_HELP_TOPIC + len(topics))) if elem else ''
+
+
 def tag_file_lines():
     lines = ['Version 1.13']
+    topics = {}
     for page_name, _, tags in PAGES:
         lines += ['//Page//', page_name, str(len(tags))]
         for t in tags:
             define = t['define'] or ''
             elem = define[1:define.index('>')] if define else ''
             lines += ['//Tag//', t['name'], '1' if t['define'] is None else '0', define, elem,
-                      t['format'], '0', t['image'], t['hint'], '', str(len(t['cols']))]
+                      t['format'], '0', t['image'], t['hint'], help_topic(elem, topics), str(len(t['cols']))]
             for name, kind, quote, hint, choices in t['cols']:
                 lines += ['//TagCol//', name, str(kind), str(quote), hint, choices, '//EndTagCol//']
             lines.append('//EndTag//')

@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "custom/key_names.h"
+#include "platform/help_topics.h"
 #include "platform/paths.h"
 #include "platform/qt/error_report.h"
 #include "platform/qt/help.h"
@@ -24,7 +25,7 @@ namespace {
 
 using platform::tr8;
 
-constexpr int kHelpTopic = 78;
+constexpr int kHelpTopic = platform::helpTopic("KeyForm");
 constexpr const char* kNoKey = "(なし)";
 // The command's name, as the list box row holds it besides its caption.
 constexpr int kNameRole = Qt::UserRole;

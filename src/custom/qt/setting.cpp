@@ -20,6 +20,7 @@
 #include "custom/qt/entry_forms.h"
 #include "editor/qt/html_redit.h"
 #include "platform/help.h"
+#include "platform/help_topics.h"
 #include "platform/qt/error_report.h"
 #include "platform/qt/help.h"
 #include "platform/qt/modal.h"
@@ -43,10 +44,14 @@ struct PageLook {
 };
 // In the order of SettingPage.
 const PageLook kPages[] = {
-    {"BrowserTabS", " ﾌﾞﾗｳｻﾞ ", 84}, {"ReLoadTabS", " ﾘﾛｰﾄﾞ ", 85},
-    {"FileTabS", " ﾌｧｲﾙ ", 86},      {"EditTabS", " ｴﾃﾞｨﾀ 1", 87},
-    {"EditTabS2", " ｴﾃﾞｨﾀ 2", 67},   {"EmphTabS", " 強調色 ", 88},
-    {"UrlTabS", " URL ", 89},        {"ElseTabS", " その他 ", 90},
+    {"BrowserTabS", " ﾌﾞﾗｳｻﾞ ", platform::helpTopic("BrowserTabS")},
+    {"ReLoadTabS", " ﾘﾛｰﾄﾞ ", platform::helpTopic("ReLoadTabS")},
+    {"FileTabS", " ﾌｧｲﾙ ", platform::helpTopic("FileTabS")},
+    {"EditTabS", " ｴﾃﾞｨﾀ 1", platform::helpTopic("EditTabS")},
+    {"EditTabS2", " ｴﾃﾞｨﾀ 2", platform::helpTopic("EditTabS2")},
+    {"EmphTabS", " 強調色 ", platform::helpTopic("EmphTabS")},
+    {"UrlTabS", " URL ", platform::helpTopic("UrlTabS")},
+    {"ElseTabS", " その他 ", platform::helpTopic("ElseTabS")},
 };
 
 std::uint32_t colorValue(const QColor& c) {

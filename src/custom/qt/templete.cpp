@@ -1,5 +1,7 @@
 #include "custom/qt/templete.h"
 
+#include "platform/help_topics.h"
+
 namespace custom {
 
 const EntryFormLook& regTempLook() {
@@ -31,7 +33,7 @@ const ListFormLook& tempLook() {
       {"Fixbtm", "修正(&E)...", 232, 104, 72, 23},
       {"Delbtm", "削除(&D)", 232, 128, 72, 23},
       {"Helpbtm", "ﾍﾙﾌﾟ", 232, 160, 73, 23},
-      74,
+      platform::helpTopic("TempForm"),
       false,  // the platform puts the focus
   };
   return look;

@@ -1,5 +1,7 @@
 #include "custom/qt/tool.h"
 
+#include "platform/help_topics.h"
+
 namespace custom {
 
 const EntryFormLook& regToolLook() {
@@ -32,7 +34,7 @@ const ListFormLook& toolLook() {
       {"ToolFixbtm", "修正(&E)...", 232, 104, 72, 23},
       {"ToolDelbtm", "削除(&D)", 232, 128, 72, 23},
       {"Helpbtm", "ﾍﾙﾌﾟ", 232, 160, 73, 23},
-      76,
+      platform::helpTopic("ToolForm"),
       true,
   };
   return look;

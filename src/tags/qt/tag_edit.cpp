@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "platform/help_topics.h"
 #include "platform/paths.h"
 #include "platform/qt/error_report.h"
 #include "platform/qt/help.h"
@@ -325,6 +326,7 @@ void TTagEditForm::SetSavebtmClick() {
   WriteTagFile(set_, context_.programFolder, name);
 }
 
-void TTagEditForm::HelpbtmClick() { platform::showHelp(context_.helpFile, platform::HelpContext, 80); }
+void TTagEditForm::HelpbtmClick() { platform::showHelp(context_.helpFile, platform::HelpContext,
+                                                   platform::helpTopic("TagEditForm")); }
 
 }  // namespace tags

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "platform/help_topics.h"
 #include "platform/paths.h"
 #include "platform/qt/error_report.h"
 #include "platform/qt/help.h"
@@ -170,7 +171,8 @@ void TTagEditForm3::TagColOkbtmClick() {
 
 void TTagEditForm3::TagColCanbtmClick() { reject(); }
 
-void TTagEditForm3::HelpbtmClick() { platform::showHelp(context_.helpFile, platform::HelpContext, 82); }
+void TTagEditForm3::HelpbtmClick() { platform::showHelp(context_.helpFile, platform::HelpContext,
+                                                    platform::helpTopic("TagEditForm3")); }
 
 // ---- The tag dialog --------------------------------------------------------------------
 
@@ -420,6 +422,7 @@ void TTagEditForm2::TagOkbtmClick() {
 
 void TTagEditForm2::TagCanbtmClick() { reject(); }
 
-void TTagEditForm2::HelpbtmClick() { platform::showHelp(context_.helpFile, platform::HelpContext, 81); }
+void TTagEditForm2::HelpbtmClick() { platform::showHelp(context_.helpFile, platform::HelpContext,
+                                                    platform::helpTopic("TagEditForm2")); }
 
 }  // namespace tags
