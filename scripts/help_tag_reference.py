@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Writes the tag reference of the help pages from the shipped tag set.
 
-The part of assets/help/topics.html between the two marker comments is replaced by one
-section per palette page and one topic per help number of the tags, with the attributes
-that the inspector shows for them, so the reference follows the tag set. Run it after
-changing assets/Quilmar.tag: scripts/help_tag_reference.py
+Between their marker comments, assets/help/topics.html gets one section per palette page
+and one topic per help number of the tags, with the attributes that the inspector shows
+for them; index.html lists the pages and keywords.html the elements, so the reference
+follows the tag set. Run it after changing assets/Quilmar.tag: scripts/help_tag_reference.py
 """
 import html
 import pathlib
@@ -19,11 +19,11 @@ END = "<!-- end of tag reference -->"
 # The attribute kinds as the attribute dialog names them, by their codes.
 KINDS = ["テキスト", "リスト", "URL(ﾌｧｲﾙ)", "色", "値を取らない"]
 HOW = {
-    "テキスト": "インスペクタの欄に値を書きます。",
-    "リスト": "インスペクタの欄で一覧から選べます（書くこともできます）。",
-    "URL(ﾌｧｲﾙ)": "インスペクタの欄でファイルを選ぶと、全般の設定の「URL」の形で入ります。",
-    "色": "インスペクタの欄で色の設定ダイアログから選べます。",
-    "値を取らない": "属性の名前だけを書きます。",
+    "テキスト": "欄に値を書きます。",
+    "リスト": "欄の一覧から選ぶか、欄に書きます。",
+    "URL(ﾌｧｲﾙ)": "欄をダブルクリックするとファイルを選ぶダイアログが開き、選んだファイルが全般の設定の「URL」ページの形で入ります。欄に書くこともできます。",
+    "色": "欄の一覧から 16 色の名前（Black、Red など）を選ぶか、欄をダブルクリックして色の設定ダイアログで選ぶと、#FF4500 のような形で入ります。",
+    "値を取らない": "欄で False か True を選びます。True にすると属性の名前だけがタグに書かれ、False にするとタグから取り除かれます。",
 }
 
 # What each element does, by the help number's first element.
@@ -53,7 +53,7 @@ ABOUT = {
     "P": "一つの段落を囲みます。段落の前後には空きができます。ALIGN で左右の配置を決めます。",
     "BR": "その場所で改行します。終了タグはありません。CLEAR で画像の回り込みを解除できます。",
     "HR": "横線を引きます。終了タグはありません。",
-    "H1": "見出しです。H1 が一番大きく、H6 が一番小さい見出しになります。文書の構造に合わせて H1 から順に使います。六つの見出しはどれもこのヘルプを開きます。",
+    "H1": "文書の見出しを付けます。H1 が一番大きく、H6 が一番小さい見出しになります。文書の構造に合わせて H1 から順に使います。六つの見出しはどれもこのヘルプを開きます。",
     "CENTER": "囲んだ内容を中央に揃えます。",
     "DIV": "内容をまとまり（ブロック）にします。CLASS や STYLE でスタイルシートを当てるときに使います。",
     "SPAN": "文の中の一部分を囲みます。DIV と違って改行されません。CLASS や STYLE でスタイルシートを当てるときに使います。",
@@ -113,6 +113,17 @@ def e(text):
     return html.escape(text, quote=False)
 
 
+def sharing(pages, help_no):
+    return [t for page in pages for t in page["tags"] if t["help"] == help_no]
+
+
+def topic_title(pages, help_no):
+    """The elements of a topic and the palette buttons that open it."""
+    same = sharing(pages, help_no)
+    elems = "・".join(f"&lt;{e(x)}&gt;" for x in dict.fromkeys(t["elem"] for t in same))
+    return elems + "（" + "、".join(e(t["name"]) for t in same) + "）"
+
+
 def inserted(tag):
     return "<br>".join(e(x) for x in tag["format"].split("|") if x)
 
@@ -137,8 +148,7 @@ def attribute_table(cols):
 
 
 def reference(pages):
-    out = [BEGIN,
-           "<h2 id=\"tagref\">同梱のタグの説明</h2>",
+    out = ["<h2 id=\"tagref\">同梱のタグの説明</h2>",
            "<p>プログラムに付いているタグファイル（Quilmar.tag）のタグを、パレットのページごとに説明します。"
            "属性インスペクタにタグが表示されているとき、「ﾍﾙﾌﾟ」メニューの「状況感知型ﾍﾙﾌﾟ」でそのタグの説明が開きます。"
            "表の属性は、インスペクタの行に並ぶ順です。値の種類によって、インスペクタでの入れ方が違います。</p>",
@@ -154,29 +164,50 @@ def reference(pages):
             if t["kind"] != 0 or not t["help"] or t["help"] in seen:
                 continue
             seen.add(t["help"])
-            same = [u for pg in pages for u in pg["tags"] if u["help"] == t["help"]]
-            elems = list(dict.fromkeys(u["elem"] for u in same))
-            title = "・".join(f"&lt;{e(x)}&gt;" for x in elems)
-            names = "、".join(e(u["name"]) for u in same)
-            out.append(f"<h3 id=\"topic-{t['help']}\">{title}（{names}）</h3>")
+            same = sharing(pages, t["help"])
+            out.append(f"<h3 id=\"topic-{t['help']}\">{topic_title(pages, t['help'])}</h3>")
             out.append(f"<p>{e(ABOUT[t['elem']])}</p>")
             out.extend(buttons(same))
             if t["cols"]:
                 out.extend(attribute_table(t["cols"]))
             else:
                 out.append("<p>インスペクタで編集する属性はありません。</p>")
-    out.append(END)
     return out
+
+
+def contents(pages):
+    return [f"  <li><a href=\"topics.html#tagpage-{p}\">{e(page['name'])}</a></li>"
+            for p, page in enumerate(pages, 1)]
+
+
+def keywords(pages):
+    seen, out = set(), []
+    for page in pages:
+        for t in page["tags"]:
+            if t["kind"] == 0 and t["help"] and t["help"] not in seen:
+                seen.add(t["help"])
+                out.append(f"<dt>{topic_title(pages, t['help'])}</dt>"
+                           f"<dd><a href=\"topics.html#topic-{t['help']}\">{e(ABOUT[t['elem']].split('。')[0])}</a></dd>")
+    return out
+
+
+def replace_between(path, begin, end, lines):
+    text = path.read_text(encoding="utf-8")
+    start, stop = text.find(begin), text.find(end)
+    if start < 0 or stop < 0:
+        sys.exit(f"{path}: the markers {begin} {end} are missing")
+    path.write_text(text[:start] + "\n".join([begin] + lines + [end]) + text[stop + len(end):],
+                    encoding="utf-8")
 
 
 def main():
     pages = read_tag_set(TAG_FILE)
-    text = TOPICS.read_text(encoding="utf-8")
-    start, end = text.find(BEGIN), text.find(END)
-    if start < 0 or end < 0:
-        sys.exit(f"{TOPICS}: the markers of the tag reference are missing")
-    text = text[:start] + "\n".join(reference(pages)) + text[end + len(END):]
-    TOPICS.write_text(text, encoding="utf-8")
+    help_dir = TOPICS.parent
+    replace_between(TOPICS, BEGIN, END, reference(pages))
+    replace_between(help_dir / "index.html", "<!-- tag pages -->", "<!-- end of tag pages -->",
+                    contents(pages))
+    replace_between(help_dir / "keywords.html", "<!-- tag keywords -->", "<!-- end of tag keywords -->",
+                    keywords(pages))
 
 
 if __name__ == "__main__":
