@@ -19,10 +19,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "app/qt/main_window.h"
 #include "editor/qt/find_dialogs.h"
 #include "platform/paths.h"
+#include "platform/qt/help.h"
 #include "platform/qt/modal.h"
 #include "platform/qt/sjis_qt.h"
 #include "platform/registry.h"
@@ -209,6 +211,29 @@ TEST_F(EditingCommands, TheDialogsAreShownAgainOrRaisedCentredAndNamedForScreenR
   form->FindMenu->trigger();
   EXPECT_TRUE(find->isVisible());
   EXPECT_EQ(find->FindEdit->text(), QStringLiteral("x"));
+}
+
+namespace {
+std::vector<QUrl> helpOpened;
+bool recordHelp(const QUrl& url) {
+  helpOpened.push_back(url);
+  return true;
+}
+}  // namespace
+
+TEST_F(EditingCommands, EachDialogsHelpOpensTheContents) {
+  qmtest::writeFile(platform::programFolder() + "help/index.html", "x");
+  document("a");
+  helpOpened.clear();
+  platform::UrlOpener previous = platform::setUrlOpener(recordHelp);
+  form->FindDialog1()->Helpbtn->click();
+  form->ReplaceDialog1()->Helpbtn->click();
+  platform::setUrlOpener(previous);
+  ASSERT_EQ(helpOpened.size(), 2u);
+  for (const QUrl& url : helpOpened) {
+    EXPECT_EQ(url.toLocalFile().toStdString(), platform::programFolder() + "help/index.html");
+    EXPECT_FALSE(url.hasFragment());
+  }
 }
 
 // ---- Replace ------------------------------------------------------------------------
