@@ -153,7 +153,7 @@ def reference(pages):
            "属性インスペクタにタグが表示されているとき、「ﾍﾙﾌﾟ」メニューの「状況感知型ﾍﾙﾌﾟ」でそのタグの説明が開きます。"
            "表の属性は、インスペクタの行に並ぶ順です。値の種類によって、インスペクタでの入れ方が違います。</p>",
            "<dl class=\"kinds\">"] + [f"<dt>{e(k)}</dt><dd>{e(HOW[k])}</dd>" for k in KINDS] + ["</dl>"]
-    seen = set()
+    seen, tables = set(), {}
     for p, page in enumerate(pages, 1):
         out.append(f"<h2 id=\"tagpage-{p}\">ページ「{e(page['name'])}」</h2>")
         texts = [t for t in page["tags"] if t["kind"] == 1]
@@ -168,8 +168,13 @@ def reference(pages):
             out.append(f"<h3 id=\"topic-{t['help']}\">{topic_title(pages, t['help'])}</h3>")
             out.append(f"<p>{e(ABOUT[t['elem']])}</p>")
             out.extend(buttons(same))
-            if t["cols"]:
-                out.extend(attribute_table(t["cols"]))
+            table = attribute_table(t["cols"])
+            if t["cols"] and tuple(table) in tables:
+                first = tables[tuple(table)]
+                out.append(f"<p>属性は<a href=\"#topic-{first}\">{topic_title(pages, first)}</a>と同じです。</p>")
+            elif t["cols"]:
+                tables[tuple(table)] = t["help"]
+                out.extend(table)
             else:
                 out.append("<p>インスペクタで編集する属性はありません。</p>")
     return out
