@@ -24,8 +24,9 @@ namespace {
 const std::string kAssets = std::string(QM_SOURCE_DIR) + "/assets/";
 const fs::path kPages = fs::path(kAssets) / "help";
 
-std::set<std::string> idsIn(const std::string& html) {
-  std::set<std::string> ids;
+// The anchors of a page, each as often as it is there.
+std::multiset<std::string> idsIn(const std::string& html) {
+  std::multiset<std::string> ids;
   static const std::regex id("\\bid=\"([^\"]+)\"");
   for (auto it = std::sregex_iterator(html.begin(), html.end(), id); it != std::sregex_iterator(); ++it)
     ids.insert((*it)[1]);
@@ -90,6 +91,9 @@ TEST(HelpPages, EveryLinkAndPictureLeadsToAFile) {
     SCOPED_TRACE(entry.path().filename().string());
     EXPECT_EQ(text::ValidUtf8Prefix(html), html.size());
     EXPECT_NE(html.find("<meta charset=\"utf-8\">"), std::string::npos);
+    // A browser goes to the first of two equal anchors; the second topic would never show.
+    const std::multiset<std::string> ids = idsIn(html);
+    for (const std::string& anchor : ids) EXPECT_EQ(ids.count(anchor), 1u) << "#" << anchor;
     for (auto it = std::sregex_iterator(html.begin(), html.end(), ref); it != std::sregex_iterator(); ++it) {
       std::string target = (*it)[1];
       if (target.rfind("http:", 0) == 0 || target.rfind("https:", 0) == 0) continue;
