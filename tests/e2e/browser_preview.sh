@@ -7,48 +7,19 @@
 # Screenshots go to BIN_DIR/../e2e-screens/browser_preview.
 # Usage: browser_preview.sh BIN_DIR (QUILLMARK_HOME and XDG_CONFIG_HOME set to empty folders)
 . "$(dirname "$0")/lib/common.sh"
+. "$(dirname "$0")/lib/browser.sh"
 bin=${1:?bin dir}
 config=${XDG_CONFIG_HOME:?}
-if [ ! -x /usr/bin/chromium ]; then
-  if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo -n"; fi
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    chromium >/dev/null 2>&1
-fi
-if [ ! -x /usr/bin/chromium ]; then
-  echo "browser_preview: skipped: Chromium is not installed and could not be installed"
-  exit 77
-fi
+need_chromium browser_preview
 work=$(mktemp -d "${TMPDIR:-/tmp}/qmbrowse.XXXXXX") || exit 1
 shots="$bin/../e2e-screens/browser_preview"
 rm -rf "$shots" && mkdir -p "$shots"
-browser=
-stop_browser() {  # the Chromium of this script's own profile, by its id
-  [ -n "$browser" ] && kill "$browser" 2>/dev/null
-  browser=
-}
 trap 'stop_browser; cleanup' EXIT
-# The main process of the Chromium that runs on this script's profile.
-browser_main() {
-  pgrep -f -- "--user-data-dir=$work/profile" | while read -r p; do
-    tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null | grep -q -- '--type=' || echo "$p"
-  done
-}
 browser_count() { browser_main | wc -l; }
 has_text() { iconv -f SHIFT_JIS -t UTF-8 "$1" 2>/dev/null | grep -q -- "$2"; }
 
-# Named like the browser it wraps, so that the running Chromium is taken for it.
-mkdir -p "$work/bin" "$work/profile" "$work/site"
-# Chromium refuses to run as root with its sandbox; users never run it as root.
-if [ "$(id -u)" -eq 0 ]; then nosandbox=--no-sandbox; else nosandbox=; fi
-cat >"$work/bin/chromium" <<WRAPPER
-#!/bin/sh
-exec /usr/bin/chromium $nosandbox --user-data-dir="$work/profile" --no-first-run \
-  --no-default-browser-check --disable-gpu --password-store=basic \
-  --disable-background-networking --disable-component-update --disable-sync "\$@"
-WRAPPER
-chmod +x "$work/bin/chromium"
-PATH="$work/bin:$PATH"
-export PATH
+mkdir -p "$work/site"
+wrap_chromium
 
 page="$work/site/page.html"
 printf '<html><head><meta charset="Shift_JIS">\r\n<title>日本語のページ</title></head>\r\n<body><p>プレビューの確認です。</p></body></html>\r\n' |

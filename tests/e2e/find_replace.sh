@@ -51,13 +51,6 @@ refocus() {
   sleep 0.3
 }
 refocus
-# fill FIELD TEXT: the field that has the focus, FIELD naming it over AT-SPI, emptied
-# and given the text, which it then holds alone.
-fill() {
-  xdotool key ctrl+a BackSpace
-  waitfor 2 holds "$1" "" && typein "$1" "$2" && holds "$1" "$2"
-}
-holds() { [ "$(atspi value "$1")" = "$2" ]; }
 xdotool key ctrl+Home
 check "the caret is at the start" waitfor 5 selection_is "0 0"
 

@@ -28,12 +28,6 @@ lines += ['</body>', '</html>']
 open(sys.argv[1] + '/site/page.html', 'wb').write(('\r\n'.join(lines) + '\r\n').encode('cp932'))
 EOF
 
-key() {
-  for k in "$@"; do
-    xdotool key "$k"
-    sleep 0.3
-  done
-}
 # The document area of the main window, as a picture of its own.
 document_shot() {
   eval "$(xdotool getwindowgeometry --shell "$main")"

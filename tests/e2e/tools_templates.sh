@@ -13,23 +13,6 @@ shots="$bin/../e2e-screens/tools_templates"
 rm -rf "$shots" && mkdir -p "$shots"
 trap cleanup EXIT
 ini="$config/Ardenvale/Quillmark.ini"
-# key KEY...: presses the keys one by one, giving the window time to follow.
-key() {
-  for k in "$@"; do
-    xdotool key "$k"
-    sleep 0.3
-  done
-}
-# dialog NAME SHOT: waits for the dialog NAME and takes the screenshot SHOT of it.
-dialog() {
-  if waitfor 10 haswindow "$1"; then
-    sleep 0.4
-    shot "$2"
-  else
-    fail "the dialog $1 opens"
-    return 1
-  fi
-}
 
 # The tool: it records its arguments and that it ran.
 mkdir -p "$work/bin" "$work/tpl" "$work/site"

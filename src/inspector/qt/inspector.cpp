@@ -380,6 +380,11 @@ void Inspector::showTagAt(editor::THtmlREdit* editor) {
           break;
         default: setStyle(i, RowStyle::Simple); break;
       }
+      // The focus is in the edit field, not the combo box: a screen reader names it.
+      if (QLineEdit* line = combo->lineEdit()) {
+        line->setAccessibleName(combo->accessibleName());
+        line->setAccessibleDescription(hint);
+      }
       if (combo->isEditable()) combo->setEditText(QString());
       const QString value = toQString(values[i]);
       setCell(i, 1, value);

@@ -8,6 +8,8 @@ end-to-end scripts (run with /usr/bin/python3, where Debian's pyatspi lives).
   atspi.py value NAME                  the text of the first showing text object NAME
   atspi.py selection NAME              "start end" of the first selection of the text
                                        object NAME, in UTF-16 units ("c c" for none)
+  atspi.py find NAME TEXT              where TEXT first starts in the text object NAME,
+                                       in UTF-16 units
 
 ROLE is an AT-SPI role name ("push button", "page tab"); WITHIN limits the search to
 what lies inside the first showing object of that name. Exits 1 when the program or the object
@@ -55,6 +57,10 @@ def text_named(root, name):
     return None
 
 
+def utf16_units(s):
+    return len(s.encode('utf-16-le')) // 2
+
+
 def main(args):
     root = program()
     if root is None:
@@ -91,6 +97,15 @@ def main(args):
         if text is None:
             return 1
         print(text.getText(0, -1))
+        return 0
+    if args[0] == 'find':
+        text = text_named(root, args[1])
+        if text is None:
+            return 1
+        at = text.getText(0, -1).find(args[2])
+        if at < 0:
+            return 1
+        print(utf16_units(text.getText(0, -1)[:at]))
         return 0
     if args[0] == 'selection':
         text = text_named(root, args[1])

@@ -149,3 +149,44 @@ finish() {
   fi
   echo "$1: $passed checks passed"
 }
+
+# shots_folder NAME [DIR]: $shots, where the screenshots go: DIR (the script's second
+# argument) or $E2E_SHOTS/NAME, both kept; otherwise a folder in $work, removed with it.
+shots_folder() {
+  if [ -n "$2" ]; then shots=$2
+  elif [ -n "$E2E_SHOTS" ]; then shots=$E2E_SHOTS/$1
+  else shots=$work/shots
+  fi
+  rm -rf "$shots" && mkdir -p "$shots"
+}
+# key KEY...: presses the keys one by one, giving the window time to follow.
+key() {
+  for k in "$@"; do
+    xdotool key "$k"
+    sleep 0.3
+  done
+}
+# dialog TITLE SHOT: waits for the window TITLE (a regular expression) and takes the
+# screenshot SHOT of it.
+dialog() {
+  if waitfor 10 haswindow "$1"; then
+    sleep 0.4
+    shot "$2"
+  else
+    fail "the dialog $1 opens"
+    return 1
+  fi
+}
+double_click_on() {  # double_click_on ROLE NAME [WITHIN], like click_on
+  at=$(atspi centre "$@") || { fail "no $1 '$2' on the screen"; return 1; }
+  xdotool mousemove $at click --repeat 2 --delay 80 1
+  sleep 0.3
+}
+# holds NAME TEXT: the text object NAME holds TEXT alone.
+holds() { [ "$(atspi value "$1")" = "$2" ]; }
+# fill FIELD TEXT: the field that has the focus, FIELD naming it over AT-SPI, emptied
+# and given the text, which it then holds alone.
+fill() {
+  xdotool key ctrl+a BackSpace
+  waitfor 2 holds "$1" "" && typein "$1" "$2" && holds "$1" "$2"
+}

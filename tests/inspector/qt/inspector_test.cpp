@@ -219,6 +219,11 @@ TEST_F(InspectorTest, ShowsTheTagsRowsEachWithTheEditorOfItsKind) {
     EXPECT_EQ(row(r)->toolTip(), hint);
     EXPECT_EQ(ins->RowPanels[r]->toolTip(), hint);
     EXPECT_EQ(row(r)->accessibleName(), cell(r, 0).trimmed());
+    if (row(r)->isEditable()) {  // where the focus goes, a screen reader hears the name
+      ASSERT_NE(row(r)->lineEdit(), nullptr);
+      EXPECT_EQ(row(r)->lineEdit()->accessibleName(), cell(r, 0).trimmed());
+      EXPECT_EQ(row(r)->lineEdit()->accessibleDescription(), hint);
+    }
   }
   EXPECT_EQ(row(0)->currentIndex(), 1);
   EXPECT_EQ(row(1)->currentIndex(), 1);  // the lists open at the item the value names
