@@ -71,6 +71,12 @@ selection_is() { [ "$(atspi selection journey.html)" = "$1" ]; }
 # The tab's hint: the file's name and the form it is saved in.
 hint_is() { [ "$(atspi list "page tab" | grep '^journey\.html' | cut -f2)" = "$page 保存する形式: $1" ]; }
 reads_back() { atspi value journey.html | head -c -1 | tr -d '\r' | cmp -s - "$work/want.txt"; }
+save_as() {  # save_as FILE SHOT: ﾌｧｲﾙ(&F) > 名前を付けて保存(&A)..., the name typed
+  menu alt+f a
+  dialog '名前を付けて保存' "$2" || return 1
+  xdotool type --delay 10 "$1"
+  key Return
+}
 activate
 
 step 1
@@ -99,14 +105,8 @@ menu alt+f t
 shot 04-template-menu
 key Return
 check "the template opens as a new document" waitfor 10 atspi centre text 無題1.html >/dev/null
-menu alt+f a
-if dialog '名前を付けて保存' 05-save-as; then
-  xdotool type --delay 10 "$page"
-  key Return
+save_as "$page" 05-save-as &&
   check "the page is saved as it came from the template" waitfor 10 same "$page" "$work/tpl.orig"
-else
-  fail "名前を付けて保存 asks for a name"
-fi
 check "the tab names the page" waitfor 5 has '<title>旅の記録</title>'
 check "the template is unchanged" same "$work/tpl/travel.html" "$work/tpl.orig"
 
@@ -268,14 +268,8 @@ check "the text is the page's, read back from EUC" reads_back
 step 9
 # 9. Saved again without an edit, under a new name: the same EUC bytes.
 activate
-menu alt+f a
-if dialog '名前を付けて保存' 23-save-again; then
-  xdotool type --delay 10 "$work/site/again.html"
-  key Return
+save_as "$work/site/again.html" 23-save-again &&
   check "a save without an edit gives the same bytes" waitfor 10 same "$work/site/again.html" "$work/want.euc"
-else
-  fail "名前を付けて保存 opens again"
-fi
 check "the page on disk is still what was saved" same "$page" "$work/want.euc"
 shot 24-saved-again
 
