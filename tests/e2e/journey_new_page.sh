@@ -223,9 +223,8 @@ if waitfor 60 haswindow '旅の記録'; then
   browser=$(browser_main | head -n 1)
   sleep 2
   shot 18-chromium
-  check "Chromium is asked for the copy beside the page" grep -q "$copy" "$work/browser.args"
-  asked=$(grep "$copy" "$work/browser.args" | head -n 1)
-  dump_dom "$asked" >"$work/dom.html"
+  check "Chromium is asked for the copy beside the page" grep -qx "file://$copy" "$work/browser.args"
+  dump_dom "file://$copy" >"$work/dom.html"
   check "Chromium reads the copy as Japanese" grep -q '<h1 align="center">旅の記録</h1>' "$work/dom.html"
   check "with its list and its image" grep -q '<li>清水寺' "$work/dom.html"
   check "and its image" grep -q '<img src="photo.gif" alt="写真">' "$work/dom.html"
