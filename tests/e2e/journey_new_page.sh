@@ -11,7 +11,7 @@
 # of the expected page, as must a save after the reopening without an edit.
 # Skipped (exit 77) when Chromium is not installed and cannot be.
 # Usage: journey_new_page.sh BIN_DIR [SHOTS_DIR] (XDG_CONFIG_HOME set to an empty folder;
-# the screenshots are kept in SHOTS_DIR, or in $E2E_SHOTS/journey_new_page)
+# the screenshots are kept in SHOTS_DIR, or in $E2E_SHOTS)
 . "$(dirname "$0")/lib/common.sh"
 . "$(dirname "$0")/lib/browser.sh"
 bin=${1:?bin dir}
@@ -19,7 +19,7 @@ config=${XDG_CONFIG_HOME:?}
 need_chromium journey_new_page
 work=$(mktemp -d "${TMPDIR:-/tmp}/qmjourney1.XXXXXX") || exit 1
 trap 'stop_browser; cleanup' EXIT
-shots_folder journey_new_page "$2"
+shots_in "$2"
 ini="$config/Ardenvale/Quillmark.ini"
 # A program folder with what ships: the tag set, its pictures, the keys.
 QUILLMARK_HOME="$work/home/"
@@ -71,12 +71,6 @@ selection_is() { [ "$(atspi selection journey.html)" = "$1" ]; }
 # The tab's hint: the file's name and the form it is saved in.
 hint_is() { [ "$(atspi list "page tab" | grep '^journey\.html' | cut -f2)" = "$page 保存する形式: $1" ]; }
 reads_back() { atspi value journey.html | head -c -1 | tr -d '\r' | cmp -s - "$work/want.txt"; }
-save_as() {  # save_as FILE SHOT: ﾌｧｲﾙ(&F) > 名前を付けて保存(&A)..., the name typed
-  menu alt+f a
-  dialog '名前を付けて保存' "$2" || return 1
-  xdotool type --delay 10 "$1"
-  key Return
-}
 activate
 
 step 1
@@ -105,8 +99,9 @@ menu alt+f t
 shot 04-template-menu
 key Return
 check "the template opens as a new document" waitfor 10 atspi centre text 無題1.html >/dev/null
-save_as "$page" 05-save-as &&
-  check "the page is saved as it came from the template" waitfor 10 same "$page" "$work/tpl.orig"
+menu alt+f a
+save_as 05-save-as "$page"
+check "the page is saved as it came from the template" waitfor 10 same "$page" "$work/tpl.orig"
 check "the tab names the page" waitfor 5 has '<title>旅の記録</title>'
 check "the template is unchanged" same "$work/tpl/travel.html" "$work/tpl.orig"
 
@@ -267,8 +262,9 @@ check "the text is the page's, read back from EUC" reads_back
 step 9
 # 9. Saved again without an edit, under a new name: the same EUC bytes.
 activate
-save_as "$work/site/again.html" 23-save-again &&
-  check "a save without an edit gives the same bytes" waitfor 10 same "$work/site/again.html" "$work/want.euc"
+menu alt+f a
+save_as 23-save-again "$work/site/again.html"
+check "a save without an edit gives the same bytes" waitfor 10 same "$work/site/again.html" "$work/want.euc"
 check "the page on disk is still what was saved" same "$page" "$work/want.euc"
 shot 24-saved-again
 

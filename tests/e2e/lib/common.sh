@@ -149,16 +149,6 @@ finish() {
   fi
   echo "$1: $passed checks passed"
 }
-
-# shots_folder NAME [DIR]: $shots, where the screenshots go: DIR (the script's second
-# argument) or $E2E_SHOTS/NAME, both kept; otherwise a folder in $work, removed with it.
-shots_folder() {
-  if [ -n "$2" ]; then shots=$2
-  elif [ -n "$E2E_SHOTS" ]; then shots=$E2E_SHOTS/$1
-  else shots=$work/shots
-  fi
-  rm -rf "$shots" && mkdir -p "$shots"
-}
 # key KEY...: presses the keys one by one, giving the window time to follow.
 key() {
   for k in "$@"; do
