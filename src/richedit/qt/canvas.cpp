@@ -56,14 +56,13 @@ void Canvas::paint(QPainter& out, QWidget& viewport, const QRect& dirty, Layout&
       drawn.clear();
       const std::size_t n = l.pieces.size();
       if (n == 1) {
-        layout.shape(line, 0);
         drawn.push_back(0);
       } else if (wordWrap) {
         auto first = std::partition_point(l.pieces.begin(), l.pieces.end(), [&](const Layout::Piece& p) {
           return y + p.y + p.height <= 0;
         });
         for (auto k = static_cast<std::size_t>(first - l.pieces.begin()); k < n && y + l.pieces[k].y < viewH; ++k) {
-          layout.shape(line, k);
+          layout.measure(line, k);
           drawn.push_back(k);
         }
       } else {
@@ -72,7 +71,7 @@ void Canvas::paint(QPainter& out, QWidget& viewport, const QRect& dirty, Layout&
           return left + p.x + p.width <= 0;
         });
         for (auto k = static_cast<std::size_t>(first - l.pieces.begin()); k < n && left + l.pieces[k].x < viewW; ++k) {
-          layout.shape(line, k);
+          layout.measure(line, k);
           drawn.push_back(k);
         }
       }
@@ -86,8 +85,7 @@ void Canvas::paint(QPainter& out, QWidget& viewport, const QRect& dirty, Layout&
       // What a slot shows of piece k: its layout, and where in the slot it stands.
       auto signature = [&](std::uint64_t h, std::size_t k, bool placed) {
         const Layout::Piece& p = l.pieces[k];
-        std::uint64_t serial = p.shaped ? p.shaped->serial : 0;
-        std::uint64_t parts[] = {k, serial, placed ? std::uint64_t(p.y) : 0,
+        std::uint64_t parts[] = {k, p.serial, placed ? std::uint64_t(p.y) : 0,
                                  placed ? std::uint64_t(std::llround(p.x * 64)) : 0};
         for (std::uint64_t part : parts) h = (h ^ part) * 0x100000001B3ull;
         return h;
@@ -117,7 +115,10 @@ void Canvas::paint(QPainter& out, QWidget& viewport, const QRect& dirty, Layout&
       auto changed = [&](const Slot& want) {
         bool differs = index >= rows_.size() || !(rows_[index] == want);
         if (differs) {
-          cp.fillRect(QRect(0, want.y, viewW, want.height), base);
+          // Above the first row lies the margin, where a view that began inside a line
+          // drew the rows it showed.
+          int top = index == 0 ? std::min(0, want.y) : want.y;
+          cp.fillRect(QRect(0, top, viewW, want.y + want.height - top), base);
           if (index >= rows_.size()) rows_.resize(index + 1);
           rows_[index] = want;
         }

@@ -138,6 +138,11 @@ const Layout::Line& Layout::line(std::size_t i) { return layoutOf(i); }
 
 const Layout::Shaped& Layout::shape(std::size_t i, std::size_t k) { return shaped(layoutOf(i), i, k); }
 
+void Layout::measure(std::size_t i, std::size_t k) {
+  Line& l = layoutOf(i);
+  if (!l.pieces[k].exact) shaped(l, i, k);
+}
+
 bool Layout::takePiecesMoved() {
   bool moved = piecesMoved_;
   piecesMoved_ = false;
@@ -206,6 +211,7 @@ int Layout::estimate(std::size_t line) const {
 
 void Layout::rebuild() {
   cache_.clear();
+  kept_.clear();
   measureDefaults();
   std::size_t n = model_.lineCount();
   std::vector<int> heights(n);
@@ -266,10 +272,23 @@ void Layout::cutLine(Line& l, std::size_t line) {
   }
 }
 
-void Layout::dropShape(Line& l, Piece& p) {
-  if (!p.shaped) return;
-  p.shaped.reset();
-  --l.shapedCount;
+// The piece shows something else now: its layout is of no more use.
+void Layout::dropShape(Piece& p) {
+  if (p.serial == 0) return;
+  forget(p.serial);
+  p.serial = 0;
+}
+
+Layout::Shaped* Layout::kept(const Piece& p) {
+  if (p.serial == 0) return nullptr;
+  auto it = std::find_if(kept_.begin(), kept_.end(), [&](const auto& s) { return s->serial == p.serial; });
+  if (it == kept_.end()) return nullptr;
+  std::rotate(kept_.begin(), it, it + 1);
+  return kept_.front().get();
+}
+
+void Layout::forget(std::uint64_t serial) {
+  std::erase_if(kept_, [&](const auto& s) { return s->serial == serial; });
 }
 
 // The piece holding byte b of the line; at a cut between two pieces the later one,
@@ -293,19 +312,14 @@ std::size_t Layout::preeditPiece(const Line& l, std::size_t line) const {
 // The layout of piece k, made when missing. Measuring it may move the pieces after it.
 Layout::Shaped& Layout::shaped(Line& l, std::size_t line, std::size_t k) {
   Piece& p = l.pieces[k];
-  p.used = ++useClock_;
-  if (p.shaped) return *p.shaped;
-  if (l.shapedCount >= kShapedPieces) {
-    // Forget the layout used longest ago; its size stays.
-    Piece* oldest = nullptr;
-    for (Piece& q : l.pieces)
-      if (q.shaped && &q != &p && (!oldest || q.used < oldest->used)) oldest = &q;
-    if (oldest) dropShape(l, *oldest);
-  }
-  p.shaped = std::make_unique<Shaped>();
-  ++l.shapedCount;
-  build(*p.shaped, l, line, k);
-  const QTextLayout& layout = p.shaped->layout;
+  if (Shaped* s = kept(p)) return *s;
+  // The layout used longest ago goes; its piece keeps its size.
+  if (kept_.size() >= kKeptLayouts) kept_.pop_back();
+  if (p.serial == 0) p.serial = nextSerial_++;
+  kept_.insert(kept_.begin(), std::make_unique<Shaped>());
+  Shaped& made = *kept_.front();
+  build(made, l, line, k);
+  const QTextLayout& layout = made.layout;
   qreal y = 0, widest = 0;
   for (int i = 0; i < layout.lineCount(); ++i) {
     y += layout.lineAt(i).height();
@@ -324,14 +338,14 @@ Layout::Shaped& Layout::shaped(Line& l, std::size_t line, std::size_t k) {
     p.width = width;
     placePieces(l, line, k + 1);
   }
-  return *p.shaped;
+  return made;
 }
 
 // Measures an estimated piece, keeping its layout only if it already had one.
 void Layout::measure(Line& l, std::size_t line, std::size_t k) {
-  bool had = l.pieces[k].shaped != nullptr;
+  bool had = kept(l.pieces[k]) != nullptr;
   shaped(l, line, k);
-  if (!had) dropShape(l, l.pieces[k]);
+  if (!had) forget(l.pieces[k].serial);
 }
 
 // ---- Cached lines
@@ -351,7 +365,7 @@ void Layout::invalidate(std::size_t from, std::size_t to) {
     std::size_t a = from > ls ? from - ls : 0, b = std::min(to - ls, l.length);
     for (Piece& p : l.pieces)
       if (p.end >= a && p.begin <= b) {
-        dropShape(l, p);
+        dropShape(p);
         p.exact = false;
       }
     heights_.set(it->first, l.height, false);
@@ -399,7 +413,7 @@ bool Layout::editPieces(Line& l, std::size_t line, std::size_t at, std::size_t r
     oldWidth += l.pieces[k].width;
     oldHeight += l.pieces[k].height;
     oldBytes += l.pieces[k].end - l.pieces[k].begin;
-    dropShape(l, l.pieces[k]);
+    dropShape(l.pieces[k]);
   }
   std::vector<Piece> fresh;
   std::size_t b = from;
@@ -488,16 +502,9 @@ Layout::Line& Layout::layoutOf(std::size_t line) {
   if (cache_.size() > 400) {
     // Keep the lines around the view, drop the rest; long lines keep their pieces'
     // sizes, which took long to measure.
-    for (auto i = cache_.begin(); i != cache_.end();) {
-      if (i->first + 100 < topLine_ || i->first > topLine_ + 300) {
-        if (!i->second->long_()) {
-          i = cache_.erase(i);
-          continue;
-        }
-        for (Piece& p : i->second->pieces) dropShape(*i->second, p);
-      }
-      ++i;
-    }
+    std::erase_if(cache_, [&](const auto& i) {
+      return (i.first + 100 < topLine_ || i.first > topLine_ + 300) && !i.second->long_();
+    });
   }
   auto made = std::make_unique<Line>();
   makeLine(*made, line);
@@ -523,7 +530,7 @@ void Layout::makeLine(Line& l, std::size_t line) {
 void Layout::build(Shaped& sh, const Line& l, std::size_t line, std::size_t k) {
   const RichTextModel& m = model_;
   const Piece& piece = l.pieces[k];
-  sh.serial = nextSerial_++;
+  sh.serial = piece.serial;
   styles_.update(model_);
   std::size_t start = m.lineStart(line);
   std::size_t first = piece.begin, len = piece.end - piece.begin;
@@ -659,7 +666,7 @@ std::size_t Layout::positionAt(int x, long long y, bool* affinityOut) {
                                  [](qreal v, const Piece& p) { return v < p.x; });
       found = it == l.pieces.begin() ? 0 : static_cast<std::size_t>(it - l.pieces.begin()) - 1;
     }
-    bool settled = found == k && l.pieces[k].shaped;
+    bool settled = found == k && l.pieces[k].exact;
     k = found;
     if (settled) break;
     shaped(l, line, k);

@@ -11,6 +11,10 @@
 // at (or an estimate), so that loading, painting and typing cost what a piece costs.
 // With word wrap, lines out of view are measured in idle time, a slice at a time.
 //
+// A piece's layout is kept only while it is among the few used last: the canvas keeps
+// the pixels of what it drew, so a layout is wanted again only where the text changes,
+// where the caret stands or where the view moves, and a layout weighs kilobytes.
+//
 // Coordinates are those of the content: y from the top of the first line, x from the
 // left of the text, both without scrolling and margins.
 #include <QBasicTimer>
@@ -43,7 +47,7 @@ class Layout : public QObject, public TextListener {
   ~Layout() override;
 
   struct Shaped {
-    std::uint64_t serial = 0;  // tells a painted row whether it shows this layout
+    std::uint64_t serial = 0;  // the piece's
     QTextLayout layout;
     std::vector<int> map;  // byte in the piece (0..len) -> index into the layout's text
     int preeditAt = -1;
@@ -57,13 +61,14 @@ class Layout : public QObject, public TextListener {
     qreal width = 0;
     int height = 0;
     bool exact = false;  // width and height measured rather than estimated
-    std::uint64_t used = 0;
-    std::unique_ptr<Shaped> shaped;
+    // What the piece shows, 0 until it is first laid out: it changes when the text,
+    // colours or composition of the piece do, not when its layout is forgotten and made
+    // again, so that a painted row can tell whether it still shows the piece.
+    std::uint64_t serial = 0;
   };
   struct Line {
     std::size_t length = 0;
     std::vector<Piece> pieces;
-    std::size_t shapedCount = 0;
     int height = 0;
     int width = 0;
     bool long_() const { return pieces.size() > 1; }
@@ -118,9 +123,12 @@ class Layout : public QObject, public TextListener {
   };
   Row rowAt(std::size_t pos, bool affinity);
 
-  // ---- Painting: lines and their pieces, laid out on demand.
+  // ---- Painting: lines and their pieces, laid out on demand. A Shaped stays valid
+  // until the next call that lays out.
   const Line& line(std::size_t line);
   const Shaped& shape(std::size_t line, std::size_t piece);
+  // Measures the piece if it has only an estimate; pieces after it may move.
+  void measure(std::size_t line, std::size_t piece);
   // Whether a long line's pieces moved since the last call (the scroll bars follow).
   bool takePiecesMoved();
 
@@ -143,7 +151,9 @@ class Layout : public QObject, public TextListener {
   std::size_t pieceLimit() const;
   Piece estimatedPiece(std::size_t begin, std::size_t end) const;
   void cutLine(Line& l, std::size_t line);
-  void dropShape(Line& l, Piece& p);
+  void dropShape(Piece& p);
+  Shaped* kept(const Piece& p);
+  void forget(std::uint64_t serial);
   std::size_t pieceAt(const Line& l, std::size_t b, bool affinity) const;
   std::size_t preeditPiece(const Line& l, std::size_t line) const;
   Shaped& shaped(Line& l, std::size_t line, std::size_t k);
@@ -158,8 +168,9 @@ class Layout : public QObject, public TextListener {
   void startIdle();
   void idleStep();
 
-  // Pieces of one long line kept laid out: more than a screen shows.
-  static constexpr std::size_t kShapedPieces = 64;
+  // Layouts kept: enough for the caret's piece, a composition and the piece under the
+  // mouse without making one of them again at every use.
+  static constexpr std::size_t kKeptLayouts = 4;
 
   const RichTextModel& model_;
   const QWidget& viewport_;
@@ -170,8 +181,8 @@ class Layout : public QObject, public TextListener {
   StyleFonts styles_;
   LineHeights heights_;
   std::map<std::size_t, std::unique_ptr<Line>> cache_;
+  std::vector<std::unique_ptr<Shaped>> kept_;  // the one used last first
   std::uint64_t nextSerial_ = 1;
-  std::uint64_t useClock_ = 0;
   bool piecesMoved_ = false;
   std::size_t topLine_ = 0;
   int topOffset_ = 0;

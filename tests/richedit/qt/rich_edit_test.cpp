@@ -12,6 +12,8 @@
 #include <QScrollBar>
 #include <QTextCharFormat>
 
+#include <functional>
+
 #include "platform/qt/sjis_qt.h"
 #include "platform/sjis_codec.h"
 #include "richedit/line_pieces.h"
@@ -857,6 +859,70 @@ TEST_F(LongLine, TypingRepaintsWhatChanged) {
     edit.setPalette(p);
     QImage fresh = edit.viewport()->grab().toImage();
     EXPECT_TRUE(typed == fresh);
+  }
+}
+
+// The control keeps the layouts of a few pieces only: rows drawn after an edit, a
+// recolouring, a composition or a scroll come from layouts made again, of lines typed
+// into while not laid out among them, and show what a full repaint shows; positions
+// found through such layouts hold.
+TEST_F(LongLine, RowsFromLayoutsMadeAgainMatchAFullRepaint) {
+  std::string text;
+  for (int i = 0; i < 60; ++i) {
+    if (i == 4) text += longLine(9000) + "\r\n";  // a line of pieces among the others
+    text += "<p class=\"c" + std::to_string(i) + "\">" + sj("日本語の行") + std::to_string(i) + "</p>\r\n";
+  }
+  edit.clearFocus();
+  auto fullRepaint = [&] {
+    QPalette p = edit.palette();
+    p.setColor(QPalette::Window, p.color(QPalette::Window).darker(101));
+    edit.setPalette(p);
+    return edit.viewport()->grab().toImage();
+  };
+  auto lineAt = [&](std::size_t k) { return edit.lineIndex(edit.firstVisibleLine() + k); };
+  // Without the focus a selection is hidden: only the colour changes the row.
+  auto recolour = [&](std::size_t from, std::size_t n, richedit::ColorRef c) {
+    edit.select(from, n);
+    edit.setSelColor(c);
+  };
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"typed into the top line", [&] { edit.setSelStart(lineAt(0) + 3); type("ab"); }},
+      {"a line below recoloured", [&] { recolour(lineAt(6) + 1, 6, 0x0000FF); }},
+      {"the line of pieces recoloured", [&] { recolour(lineAt(4) + 10, 30, 0x00FF00); }},
+      {"a selection across the view", [&] {
+         edit.setHideSelection(false);
+         edit.select(lineAt(1) + 2, lineAt(8) - lineAt(1));
+       }},
+      {"a composition on the top line", [&] {
+         edit.setSelStart(lineAt(0) + 5);
+         ime(QString::fromUtf8("にほんご"));
+       }},
+      {"a composition on the first line", [&] {
+         ime({});
+         edit.setSelStart(edit.lineIndex(0) + 5);
+         ime(QString::fromUtf8("にほんご"));
+       }},
+      {"scrolled by a line, the composition open", [&] { edit.scrollToLine(1); }},
+      {"the composition committed", [&] { ime({}, QString::fromUtf8("日本語")); }},
+      {"typed into the line of pieces", [&] { edit.setSelStart(lineAt(3) + 20); type("xyz"); }},
+      {"scrolled back", [&] { edit.scrollToLine(0); }},
+  };
+  for (bool wrap : {false, true}) {
+    edit.setWordWrap(wrap);
+    edit.setHideSelection(true);
+    edit.setText(text);
+    edit.viewport()->grab();
+    for (const auto& [what, step] : steps) {
+      SCOPED_TRACE(std::string(wrap ? "wrap: " : "no wrap: ") + what);
+      step();
+      QImage drawn = edit.viewport()->grab().toImage();
+      EXPECT_TRUE(drawn == fullRepaint());
+      if (edit.composing()) continue;
+      for (std::size_t k = 0; k < 9; ++k) {
+        std::size_t pos = edit.model().snap(lineAt(k) + 7);
+        EXPECT_EQ(edit.positionAt(at(pos)), pos) << "line " << k;
+      }
+    }
   }
 }
 
