@@ -2,7 +2,7 @@
 // against QScintilla's HTML lexer doing setText, full styling and first paint of the same
 // text; the cost of a keystroke (a letter, and Enter) in a 1 MiB document against the same
 // in QScintilla and against our own 1 KiB one; and the memory a loaded document takes per
-// byte, ours and the peer's.
+// byte, ours and the peer's, each in a process of its own.
 #include <Qsci/qscilexerhtml.h>
 #include <Qsci/qsciscintilla.h>
 #include <benchmark/benchmark.h>
@@ -18,10 +18,13 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "../child_process.h"
 #include "editor/qt/html_redit.h"
 #include "platform/sjis_codec.h"
 
@@ -307,35 +310,70 @@ std::size_t heapInUse() {
   return m.uordblks + m.hblkhd;
 }
 
+// In a fresh process: what a control holding the 1 MiB takes per byte above the same
+// control holding the empty text, for the first document of the process and for a
+// second one. The first also pays for what the process keeps of the fonts once it has
+// drawn the text (glyph images, shaping tables and plans), which later documents share.
+int memoryChild(const char* which) {
+  const std::string& text = mebibyte();
+  const QString& textQ = mebibyteQ();
+  const bool ours = std::string_view(which) == "ours";
+  double perByte[2];
+  for (double& out : perByte) {
+    std::size_t empty, full;
+    if (ours) {
+      auto o = std::make_unique<Ours>();
+      o->load("");
+      empty = heapInUse();
+      o->load(text);
+      full = heapInUse();
+      if (o->edit.text() != text) {
+        std::cerr << "the control does not hold the text\n";
+        return 1;
+      }
+    } else {
+      auto p = std::make_unique<Peer>();
+      p->load(QString());
+      empty = heapInUse();
+      p->load(textQ);
+      full = heapInUse();
+      if (static_cast<std::size_t>(p->sci.length()) != platform::sjisToUtf8(text).size()) {
+        std::cerr << "the peer does not hold the text\n";
+        return 1;
+      }
+    }
+    out = double(full - empty) / double(text.size());
+  }
+  std::printf("%.4f %.4f\n", perByte[0], perByte[1]);
+  return 0;
+}
+
+struct PerByte {
+  double first = 0, further = 0;
+};
+PerByte memoryOf(const char* which) {
+  std::optional<std::string> got = qmbench::runSelf({"bench_colouring", "--memory-of", which});
+  PerByte m;
+  if (!got || std::sscanf(got->c_str(), "%lf %lf", &m.first, &m.further) != 2) {
+    std::cerr << "measuring the memory of " << which << " failed\n";
+    std::exit(1);
+  }
+  return m;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
+  if (argc == 3 && std::string_view(argv[1]) == "--memory-of") return memoryChild(argv[2]);
   benchmark::Initialize(&argc, argv);
 
-  // Memory first, on a quiet heap: a control holding the empty text, then the 1 MiB.
+  // Memory first, each side in a process of its own, so that neither draws with fonts
+  // the other made ready.
   const std::string& text = mebibyte();
   const QString& textQ = mebibyteQ();
-  double oursPerByte, peerPerByte;
-  {
-    auto o = std::make_unique<Ours>();
-    o->load("");
-    std::size_t empty = heapInUse();
-    o->load(text);
-    oursPerByte = double(heapInUse() - empty) / double(text.size());
-    if (o->edit.text() != text) {
-      std::cerr << "the control does not hold the text\n";
-      return 1;
-    }
-  }
-  {
-    auto p = std::make_unique<Peer>();
-    p->load(QString());
-    std::size_t empty = heapInUse();
-    p->load(textQ);
-    peerPerByte = double(heapInUse() - empty) / double(text.size());
-  }
+  const PerByte oursMemory = memoryOf("ours"), peerMemory = memoryOf("peer");
 
   benchmark::RunSpecifiedBenchmarks();
 
@@ -357,10 +395,11 @@ int main(int argc, char** argv) {
               letter.big / letter.small, letter.big, letter.small);
   std::printf("BENCH colouring_enter_1MiB_vs_1KiB ratio=%.3f ours=%.3f peer=%.3f\n",
               enter.big / enter.small, enter.big, enter.small);
-  std::printf("memory after loading, per document byte: ours %.2f, peer %.2f\n", oursPerByte,
-              peerPerByte);
+  std::printf("memory after loading, per document byte: the first document of a process ours %.2f, "
+              "peer %.2f; a further one ours %.2f, peer %.2f\n",
+              oursMemory.first, peerMemory.first, oursMemory.further, peerMemory.further);
   std::printf("BENCH colouring_memory_per_byte ratio=%.3f ours=%.2f peer=%.2f\n",
-              oursPerByte / peerPerByte, oursPerByte, peerPerByte);
+              oursMemory.further / peerMemory.further, oursMemory.further, peerMemory.further);
   benchmark::Shutdown();
   return 0;
 }

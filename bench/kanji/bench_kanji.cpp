@@ -15,8 +15,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <iconv.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,16 +24,16 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "../child_process.h"
 #include "platform/atomic_file.h"
 #include "platform/read_file.h"
 #include "text/kanji_code.h"
 #include "text/line_list.h"
-
-extern char** environ;
 
 namespace {
 using text::KanjiCode;
@@ -285,30 +283,8 @@ int peakMemoryChild(const char* in, const char* out, int from, int to) {
 }
 
 long runChild(const std::vector<std::string>& args) {
-  int fds[2];
-  if (pipe(fds) != 0) return -1;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid;
-  int rc = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  if (rc != 0) {
-    close(fds[0]);
-    return -1;
-  }
-  std::string got;
-  char buf[256];
-  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) got.append(buf, n);
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? std::atol(got.c_str()) : -1;
+  std::optional<std::string> got = qmbench::runSelf(args);
+  return got ? std::atol(got->c_str()) : -1;
 }
 
 bool measurePeakMemory() {
