@@ -124,6 +124,49 @@ TEST(RichTextModel, RandomEditsKeepTextStylesAndLines) {
   }
 }
 
+// Thousands of lines and lines of tens of kilobytes: the starts hold through edits that
+// add or remove lines, that keep their number, and that stretch a stretch of 64 lines
+// beyond what 16 bits of distance reach or shrink it back.
+TEST(RichTextModel, LineStartsHoldAcrossManyAndLongLines) {
+  std::mt19937 rng(5);
+  std::string shadow;
+  for (int i = 0; i < 3000; ++i) shadow += "line " + std::to_string(i) + "\r\n";
+  RichTextModel m;
+  m.assign({shadow, {}, {}});
+  const std::string longRun(70000, 'x');
+  const std::string kinds[] = {
+      longRun,                                    // a line grows past 16 bits
+      "",                                         // (a removal of what is there)
+      "\r\n",                                     // a line more
+      std::string(66000, 'y') + "\r\nz\rw\n",     // long and short lines, every kind of break
+      sj("漢字") + "\r",                          // a lone CR before what may be an LF
+  };
+  for (int step = 0; step < 120; ++step) {
+    SCOPED_TRACE(testing::Message() << "step " << step);
+    const std::string& ins = kinds[step % std::size(kinds)];
+    std::size_t pos = std::uniform_int_distribution<std::size_t>(0, shadow.size())(rng);
+    std::size_t len = 0;
+    if (ins.empty() || shadow.size() + ins.size() > m.maxLength()) {
+      // Removals: of a long run where one begins, else of a few lines.
+      std::size_t x = shadow.find_first_of("xy", pos);
+      if (x != std::string::npos) len = std::min<std::size_t>(shadow.find_first_not_of(shadow[x], x), shadow.size()) - x, pos = x;
+      else len = std::min<std::size_t>(shadow.size() - pos, 200);
+      m.replace(pos, len, "", RichTextModel::StyleIndex{0});
+      shadow.erase(pos, len);
+    } else {
+      ASSERT_EQ(m.replace(pos, 0, ins, RichTextModel::StyleIndex{0}), ins.size());
+      shadow.insert(pos, ins);
+    }
+    std::vector<std::size_t> ref = referenceLineStarts(shadow);
+    ASSERT_EQ(m.lineCount(), ref.size());
+    for (std::size_t i = 0; i < ref.size(); ++i) ASSERT_EQ(m.lineStart(i), ref[i]) << i;
+    for (std::size_t i = 1; i < ref.size(); i += 7) {
+      ASSERT_EQ(m.lineOfOffset(ref[i]), i);
+      ASSERT_EQ(m.lineOfOffset(ref[i] - 1), i - 1);
+    }
+  }
+}
+
 TEST(RichTextModel, LinesOfText) {
   RichTextModel m = make("ab\r\n\r\ncd\r\n");
   ASSERT_EQ(m.lineCount(), 4u);
