@@ -4,6 +4,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPaintEvent>
+#include <QStyleOptionTabWidgetFrame>
+#include <QStylePainter>
 #include <QWheelEvent>
 
 namespace app {
@@ -59,6 +62,26 @@ void PageControl::setTabHeight(int pixels) {
   bar_->setFont(bar_->font());
   bar_->updateGeometry();
   updateGeometry();
+}
+
+// Qt's raster engine hands a run of more than 95 spans to a pool of threads, which a
+// frame as tall as the document pages' would start (and wait for) in the first frame;
+// painted in bands of fewer rows it stays on this thread and looks the same.
+void PageControl::paintEvent(QPaintEvent* e) {
+  if (documentMode()) {
+    QTabWidget::paintEvent(e);
+    return;
+  }
+  constexpr int kBandRows = 32;
+  QStyleOptionTabWidgetFrame frame;
+  initStyleOption(&frame);
+  frame.rect = style()->subElementRect(QStyle::SE_TabWidgetTabPane, &frame, this);
+  QStylePainter p(this);
+  const QRect area = e->rect();
+  for (int top = area.top(); top <= area.bottom(); top += kBandRows) {
+    p.setClipRect(QRect(area.left(), top, area.width(), kBandRows));
+    p.drawPrimitive(QStyle::PE_FrameTabWidget, frame);
+  }
 }
 
 void PageControl::keyPressEvent(QKeyEvent* e) {

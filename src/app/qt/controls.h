@@ -70,6 +70,7 @@ class PageControl : public QTabWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
 
  private:
   friend class TabBar;
