@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/qt/main_window.h"
@@ -10,12 +11,15 @@
 #include "platform/qt/first_frame.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/translations.h"
+#include "platform/sjis_codec.h"
 
 int main(int argc, char** argv) {
-  // The program-wide lists exist before the application and the main window, and are
-  // freed after both.
-  auto program = std::make_unique<app::ProgramState>();
+  // The program-wide lists are freed after the application and the main window.
+  std::unique_ptr<app::ProgramState> program;
   int rc;
+  // The lists' defaults are Shift_JIS texts; the tables for them are built while the
+  // application starts.
+  std::jthread sjisTables(platform::prepareSjisTables);
   // The main menu is part of the window's layout; looking for a desktop menu bar to put
   // it in would also hold every start up for a round trip to the session bus.
   QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
@@ -23,6 +27,8 @@ int main(int argc, char** argv) {
   {
     platform::GuardedApplication application(argc, argv);
     fontConfiguration.wait();
+    sjisTables.join();
+    program = std::make_unique<app::ProgramState>();
     QApplication::setApplicationName(QStringLiteral("Quillmark"));
     QGuiApplication::setDesktopFileName(QStringLiteral("quillmark"));
     platform::installFontSubstitutions();

@@ -113,6 +113,8 @@ void appendSjis(std::string& out, std::uint16_t code) {
 
 }  // namespace
 
+void prepareSjisTables() { tables(); }
+
 std::size_t fittingPrefix(std::string_view s, std::size_t room) {
   if (s.size() <= room) return s.size();
   std::size_t i = 0;

@@ -39,6 +39,10 @@ SjisChar decodeSjisChar(std::string_view s, std::size_t i);
 
 std::u16string sjisToUtf16(std::string_view sjis);
 
+// Builds the conversion tables, which the first conversion otherwise builds (a few
+// milliseconds), so that a thread can have them ready before they are needed.
+void prepareSjisTables();
+
 // The Shift_JIS code (one byte below 0x100, else lead << 8 | trail) of a UTF-16 unit,
 // 0 when it has none (NUL is the byte 0 and has no code here).
 std::uint16_t sjisCodeOf(char16_t unit);
