@@ -172,7 +172,9 @@ Inspector::Inspector(QWidget* panel, const tags::LiveTagSet& tagSet, InspectorHo
   TagNamePanel->setPalette(white);
   setHeader("", "", 0);
 
-  ProperSg = new QTableWidget(1, 2, panel);
+  // Empty until its rows are made: sizing the columns measures text the first frame
+  // does not show.
+  ProperSg = new QTableWidget(panel);
   ProperSg->setObjectName(QStringLiteral("ProperSg"));
   ProperSg->setAccessibleName(platform::tr8("属性の一覧"));
   ProperSg->setGeometry(4, 26, 155, 415);
@@ -202,6 +204,8 @@ Inspector::Inspector(QWidget* panel, const tags::LiveTagSet& tagSet, InspectorHo
 Inspector::~Inspector() = default;
 
 void Inspector::createRows() {
+  ProperSg->setColumnCount(2);
+  ProperSg->setRowCount(1);
   const int L = ProperSg->x(), T = ProperSg->y(), W = ProperSg->width();
   const int H = static_cast<int>(std::nearbyint(W / 2.0));  // a half to the even one
   for (int r = 0; r < kMaxAttributes; ++r) {
