@@ -5,7 +5,7 @@
 set -e
 what=${1:-build}
 pkgs="g++ cmake ninja-build make pkg-config qt6-base-dev libgl-dev libgtest-dev libfontconfig-dev
-      fonts-ipafont-gothic qt6-translations-l10n"
+      libpng-dev fonts-ipafont-gothic qt6-translations-l10n"
 case "$what" in
   test|bench) pkgs="$pkgs xvfb xdotool x11-utils imagemagick libreoffice-writer-nogui chromium
                     dbus-daemon at-spi2-core python3-pyatspi poppler-utils

@@ -4,15 +4,18 @@
 #include <QApplication>
 #include <QFile>
 #include <QIconEngine>
-#include <QImageReader>
+#include <QImage>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOption>
+#include <QSysInfo>
 #include <QTabWidget>
 #include <QToolButton>
+
+#include <png.h>
 
 #include <algorithm>
 
@@ -34,6 +37,53 @@ bool shown(const TTag& tag) { return tag.Show != tsHidden; }
 // Pages and tags within their slots, however the counts stand.
 int pageCount(const TTagSet& set) { return std::clamp<int>(set.PageCount, 0, kMaxPages); }
 int tagCount(const TPage& page) { return std::clamp<int>(page.Count, 0, kMaxTags); }
+
+// Qt's limit for a picture it reads; a larger one is left to Qt, which refuses it.
+constexpr qint64 kMaxPictureBytes = 256LL << 20;
+
+// Whether a PNG gives its gamma, which libpng would convert the pixels from, where Qt
+// draws them as they are.
+bool hasGamma(const QByteArray& data) {
+  for (qsizetype at = 8; at + 8 <= data.size();) {
+    const auto* p = reinterpret_cast<const unsigned char*>(data.constData() + at);
+    const quint32 length = quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3];
+    const QByteArray type = data.mid(at + 4, 4);
+    if (type == "IDAT") return false;
+    if (type == "gAMA") return true;
+    at += 12 + qsizetype(length);
+  }
+  return false;
+}
+
+// A PNG file decoded by libpng itself: Qt's reader first asks every image plug-in about
+// the file, which costs more than the pictures of a page. Null when the file is no PNG
+// or one that Qt would draw otherwise.
+QImage readPng(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray data = file.readAll();
+  if (hasGamma(data)) return {};
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&png, data.constData(), static_cast<size_t>(data.size())))
+    return {};
+  QImage image;
+  // libpng takes 16-bit samples for linear light and would brighten them on the way to
+  // sRGB; Qt only narrows them.
+  const bool deep = png.format & PNG_FORMAT_FLAG_LINEAR;
+  if (!deep && qint64(png.width) * png.height * 4 <= kMaxPictureBytes)
+    image = QImage(static_cast<int>(png.width), static_cast<int>(png.height), QImage::Format_ARGB32);
+  if (image.isNull()) {
+    png_image_free(&png);
+    return {};
+  }
+  // An ARGB32 pixel is one 32-bit word: B, G, R, A in memory on a little-endian machine.
+  png.format = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+  const bool read = png_image_finish_read(&png, nullptr, image.bits(),
+                                          static_cast<png_int_32>(image.bytesPerLine()), nullptr);
+  png_image_free(&png);
+  return read ? image : QImage();
+}
 
 // A palette picture read from its file when it is first drawn or asked about, so that
 // start-up reads only the pictures of the page on show. Pictures larger than the button
@@ -69,13 +119,9 @@ class PictureEngine : public QIconEngine {
   const QPixmap& loaded() {
     if (!tried_) {
       tried_ = true;
-      // A PNG goes straight to Qt's own reader: finding the reader by asking every image
-      // plug-in costs more than the pictures of a page. Anything else, or a file that
-      // only calls itself PNG, takes the usual way.
+      // Anything but a PNG, or a file that only calls itself PNG, takes Qt's usual way.
       if (path_.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
-        QImageReader png(path_, "png");
-        png.setAutoDetectImageFormat(false);
-        QImage image = png.read();
+        QImage image = readPng(path_);
         if (!image.isNull()) pixmap_ = QPixmap::fromImage(std::move(image));
       }
       if (pixmap_.isNull()) pixmap_.load(path_);

@@ -5,6 +5,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QBuffer>
+#include <QColorSpace>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPointer>
@@ -54,6 +56,38 @@ void drawPicture(const std::string& name, const char* format = "PNG") {
   QImage image(20, 20, QImage::Format_RGB32);
   image.fill(Qt::blue);
   ASSERT_TRUE(image.save(QString::fromStdString(platform::toOsPath(imageFolder() + name)), format));
+}
+
+// The colours of every pixel, whatever the image says of its colour space.
+std::vector<QRgb> pixelsOf(const QImage& image) {
+  const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+  std::vector<QRgb> pixels;
+  for (int y = 0; y < argb.height(); ++y)
+    for (int x = 0; x < argb.width(); ++x) pixels.push_back(argb.pixel(x, y));
+  return pixels;
+}
+
+QByteArray pngFile(const QImage& image) {
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return png;
+}
+
+// A PNG file's bytes with a gAMA chunk (gamma 1.0, linear light) after the header.
+QByteArray withLinearGamma(const QImage& image) {
+  QByteArray png = pngFile(image);
+  const QByteArray body = QByteArray("gAMA") + QByteArray::fromHex("000186a0");
+  quint32 crc = 0xFFFFFFFF;
+  for (char c : body) {
+    crc ^= static_cast<unsigned char>(c);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+  }
+  crc = ~crc;
+  QByteArray chunk = QByteArray::fromHex("00000004") + body;
+  for (int shift : {24, 16, 8, 0}) chunk.append(static_cast<char>(crc >> shift));
+  return png.insert(8 + 25, chunk);  // the signature and the IHDR chunk come first
 }
 
 std::vector<QToolButton*> buttonsOf(QTabWidget& palette, int page) {
@@ -148,6 +182,43 @@ TEST_F(Palette, PicturesAreReadWhateverTheirFormatAndWhateverTheirNameSays) {
     if (cases[i].shown) {
       EXPECT_EQ(icon.pixmap(20, 20).toImage().pixelColor(10, 10), QColor(Qt::blue));
     }
+  }
+}
+
+TEST_F(Palette, APngPictureShowsThePixelsThatQtReadsFromItWhateverItsKind) {
+  // Every pixel different, some of them partly transparent.
+  QImage drawn(20, 20, QImage::Format_ARGB32);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) drawn.setPixelColor(x, y, QColor(12 * x, 12 * y, 200 - 5 * x, 255 - 6 * y));
+  QImage profiled = drawn;
+  profiled.setColorSpace(QColorSpace::SRgbLinear);
+  const struct {
+    const char* image;
+    QByteArray content;
+  } cases[] = {
+      {"rgba.png", pngFile(drawn)},
+      {"rgb.png", pngFile(drawn.convertToFormat(QImage::Format_RGB32))},
+      {"palette.png", pngFile(drawn.convertToFormat(QImage::Format_Indexed8))},
+      {"grey.png", pngFile(drawn.convertToFormat(QImage::Format_Grayscale8))},
+      {"deep.png", pngFile(drawn.convertToFormat(QImage::Format_RGBA64))},
+      {"profile.png", pngFile(profiled)},
+      {"gamma.png", withLinearGamma(drawn)},
+  };
+  fs::create_directories(platform::toOsPath(imageFolder()));
+  TPage& page = set->TagPages[set->PageCount++];
+  for (const auto& c : cases) {
+    std::ofstream(platform::toOsPath(imageFolder() + c.image), std::ios::binary)
+        << c.content.toStdString();
+    page.Tags[page.Count++] = tagOf(c.image, "<X>", c.image);
+  }
+  build();
+  std::vector<QToolButton*> buttons = buttonsOf(palette, 0);
+  ASSERT_EQ(buttons.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].image);
+    const QPixmap byQt(QString::fromStdString(platform::toOsPath(imageFolder() + cases[i].image)));
+    ASSERT_FALSE(byQt.isNull());
+    EXPECT_EQ(pixelsOf(buttons[i]->icon().pixmap(20, 20).toImage()), pixelsOf(byQt.toImage()));
   }
 }
 
