@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/qt/button_pictures.h"
 #include "app/qt/main_window.h"
 #include "app/qt/program_state.h"
 #include "platform/qt/error_report.h"
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
   platform::FontConfigurationReader fontConfiguration;
   {
     platform::GuardedApplication application(argc, argv);
+    // Painting needs the application's set-up; the window takes the pictures a moment later.
+    app::drawPicturesAhead();
     fontConfiguration.wait();
     sjisTables.join();
     program = std::make_unique<app::ProgramState>();

@@ -1,8 +1,15 @@
 #include "app/qt/button_pictures.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+
+#include <algorithm>
+#include <array>
+#include <future>
+#include <iterator>
+#include <vector>
 
 namespace app {
 namespace {
@@ -109,30 +116,49 @@ void draw(QPainter& p, const QString& name) {
   }
 }
 
-bool hasDrawing(const QString& name) {
-  static const char* const kNames[] = {"document-new", "document-open", "document-save",
-                                       "document-close", "edit-cut", "edit-copy",
-                                       "edit-paste", "edit-undo", "edit-redo"};
-  for (const char* n : kNames)
-    if (name == QLatin1String(n)) return true;
-  return false;
+constexpr const char* kDrawings[] = {"document-new", "document-open", "document-save",
+                                     "document-close", "edit-cut", "edit-copy",
+                                     "edit-paste", "edit-undo", "edit-redo"};
+constexpr int kScales[] = {1, 2};
+using Drawings = std::vector<std::array<QImage, std::size(kScales)>>;
+
+// Images, not pixmaps: a thread of its own may draw them.
+Drawings drawAll() {
+  Drawings all;
+  for (const char* name : kDrawings) {
+    auto& scales = all.emplace_back();
+    for (std::size_t i = 0; i < std::size(kScales); ++i) {
+      const int scale = kScales[i];
+      QImage image(kSize * scale, kSize * scale, QImage::Format_ARGB32_Premultiplied);
+      image.setDevicePixelRatio(scale);
+      image.fill(Qt::transparent);
+      QPainter p(&image);
+      p.setRenderHint(QPainter::Antialiasing);
+      draw(p, QLatin1String(name));
+      p.end();
+      scales[i] = std::move(image);
+    }
+  }
+  return all;
+}
+
+std::future<Drawings>& drawnAhead() {
+  static std::future<Drawings> drawings;
+  return drawings;
 }
 
 }  // namespace
 
+void drawPicturesAhead() { drawnAhead() = std::async(std::launch::async, drawAll); }
+
 QIcon drawnPicture(const QString& themeName) {
-  if (!hasDrawing(themeName)) return {};
+  auto found = std::find_if(std::begin(kDrawings), std::end(kDrawings),
+                            [&](const char* name) { return themeName == QLatin1String(name); });
+  if (found == std::end(kDrawings)) return {};
+  static const Drawings drawings = drawnAhead().valid() ? drawnAhead().get() : drawAll();
   QIcon icon;
-  for (int scale : {1, 2}) {
-    QPixmap pm(kSize * scale, kSize * scale);
-    pm.setDevicePixelRatio(scale);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    draw(p, themeName);
-    p.end();
-    icon.addPixmap(pm);
-  }
+  for (const QImage& image : drawings[found - std::begin(kDrawings)])
+    icon.addPixmap(QPixmap::fromImage(image));
   return icon;
 }
 

@@ -13,4 +13,8 @@ QIcon buttonPicture(const QString& themeName, bool drawnOnly = false);
 // The drawn picture alone (16 x 16); null for a name without a drawing.
 QIcon drawnPicture(const QString& themeName);
 
+// Has a thread of its own draw every picture now, once the application exists (painting
+// needs its set-up), for the first drawnPicture to take them ready-made.
+void drawPicturesAhead();
+
 }  // namespace app
