@@ -28,12 +28,6 @@ lines += ['</body>', '</html>']
 open(sys.argv[1] + '/site/page.html', 'wb').write(('\r\n'.join(lines) + '\r\n').encode('cp932'))
 EOF
 
-# The document area of the main window, as a picture of its own.
-document_shot() {
-  eval "$(xdotool getwindowgeometry --shell "$main")"
-  import -window root -crop "500x300+$((X + 200))+$((Y + 120))" "$shots/$1.png"
-}
-
 start_xvfb
 start_atspi
 start_program "$bin/quillmark" "$work/site/page.html"
@@ -61,19 +55,7 @@ if waitfor 10 haswindow '^全般の設定$'; then
   check "the number fields are named by their labels" grep -q '^ヒントが消えるまでの時間' "$work/fields"
   # 強調色: the tag colour, through the colour dialog.
   click_on "page tab" " 強調色 "
-  before=$(windows)
-  click_on "push button" "タグの強調色の変更"
-  if waitfor 10 morewindows "$before"; then
-    sleep 0.5
-    shot 09-colour-dialog
-    # The colour dialog's HTML field (its accelerator H) takes the colour as text.
-    key alt+h ctrl+a
-    xdotool type --delay 20 '#00a000'
-    key Return
-    check "the colour dialog closes" waitfor 5 sh -c "[ \$(xdotool search --onlyvisible --pid $app 2>/dev/null | wc -l) -le $before ]"
-  else
-    fail "the colour button opens the colour dialog"
-  fi
+  pick_colour "タグの強調色の変更" '#00a000' 09-colour-dialog
   sleep 0.5
   shot 10-emphasis-changed
   # ﾌｧｲﾙ: backups into a folder that the folder chooser makes, once asked.
@@ -124,7 +106,7 @@ if waitfor 10 morewindows "$before"; then
   check "the IPA Gothic fonts are offered" grep -q '^IPAGothic' "$work/fonts"
   check "with the proportional one" grep -q '^IPAPGothic' "$work/fonts"
   key Return
-  check "the font dialog closes" waitfor 5 sh -c "[ \$(xdotool search --onlyvisible --pid $app 2>/dev/null | wc -l) -le $before ]"
+  check "the font dialog closes" waitfor 5 nomorewindows "$before"
 else
   fail "the font dialog opens"
 fi

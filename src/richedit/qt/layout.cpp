@@ -187,6 +187,11 @@ const QFont& Layout::fontOf(RichTextModel::StyleIndex s) {
   return styles_.font(plain_ ? 0 : s);
 }
 
+QColor Layout::colorOf(RichTextModel::StyleIndex s) {
+  styles_.update(model_);
+  return styles_.color(plain_ ? 0 : s);
+}
+
 // ---- Estimates
 
 void Layout::measureDefaults() {

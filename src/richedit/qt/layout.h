@@ -104,6 +104,7 @@ class Layout : public QObject, public TextListener {
   // The width of the widest line, measured or estimated.
   long long contentWidth() const;
   const QFont& fontOf(RichTextModel::StyleIndex s);
+  QColor colorOf(RichTextModel::StyleIndex s);  // invalid for the automatic colour
 
   // ---- The top of the view: a line and how far into it the view begins.
   std::size_t topLine() const { return topLine_; }

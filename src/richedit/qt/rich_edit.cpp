@@ -187,6 +187,30 @@ TextStyle RichEdit::insertionStyle() const { return model_.style(insertionIndex(
 ColorRef RichEdit::selColor() const { return insertionStyle().color; }
 QFont RichEdit::insertionFont() const { return layout_->fontOf(insertionIndex()); }
 
+RichEdit::StyleRun RichEdit::styleRunAt(std::size_t pos) const {
+  StyleRun run;
+  const std::size_t size = model_.size();
+  pos = std::min(pos, size);
+  run.start = run.end = pos;
+  RichTextModel::StyleIndex s = 0;
+  if (pos < size && !plainText_) {
+    // Within its line, so that a long run does not make every query long.
+    const std::size_t line = model_.lineOfOffset(pos);
+    const std::size_t first = model_.lineStart(line);
+    const std::size_t last = std::min(size, line + 1 < model_.lineCount() ? model_.lineStart(line + 1) : size);
+    s = model_.styleAt(pos);
+    while (run.start > first && model_.styleAt(run.start - 1) == s) --run.start;
+    while (run.end < last && model_.styleAt(run.end) == s) ++run.end;
+  } else if (pos < size) {
+    run.start = 0;
+    run.end = size;
+  }
+  run.font = layout_->fontOf(s);
+  run.color = layout_->colorOf(s);
+  if (!run.color.isValid()) run.color = palette().color(QPalette::Text);
+  return run;
+}
+
 std::size_t RichEdit::replaceSelection(std::string_view sjis) {
   return replaceSelectionStyled(sjis, nullptr);
 }

@@ -173,6 +173,15 @@ class RichEdit : public QAbstractScrollArea {
   // Scrolls so that the line holding pos is the top line.
   void scrollToLine(std::size_t line);
 
+  // How the bytes [start, end) around a position are drawn: the longest run of one
+  // style, its font and its colour (the palette's text colour where none is set).
+  struct StyleRun {
+    std::size_t start = 0, end = 0;
+    QFont font;
+    QColor color;
+  };
+  StyleRun styleRunAt(std::size_t pos) const;
+
   // Character offsets (UTF-16) of the whole text, for assistive technology.
   std::size_t utf16Offset(std::size_t pos) const;
   std::size_t byteOffset(std::size_t utf16) const;

@@ -1,6 +1,7 @@
 #include "richedit/qt/rich_edit_accessible.h"
 
 #include <QAccessibleWidget>
+#include <QFontInfo>
 #include <QTextBoundaryFinder>
 
 #include "platform/qt/sjis_qt.h"
@@ -77,9 +78,28 @@ class AccessibleRichEdit : public QAccessibleWidget, public QAccessibleTextInter
   void scrollToSubstring(int startIndex, int endIndex) override {
     edit()->setSelection(b(startIndex), b(endIndex));
   }
+  // The font and colour of the character, as "name:value;" pairs in the names that the
+  // AT-SPI bridge turns into its own (family-name, size, weight, style, fg-color).
   QString attributes(int offset, int* startOffset, int* endOffset) const override {
-    *startOffset = *endOffset = offset;
-    return QString();
+    const std::size_t pos = b(offset);
+    if (offset < 0 || pos >= edit()->model().size()) {
+      *startOffset = *endOffset = std::max(0, offset);
+      return QString();
+    }
+    const RichEdit::StyleRun run = edit()->styleRunAt(pos);
+    *startOffset = u(run.start);
+    *endOffset = u(run.end);
+    const QFontInfo drawn(run.font);
+    // The bridge splits at these, so a family name cannot hold them.
+    QString family = drawn.family();
+    family.remove(QLatin1Char(':')).remove(QLatin1Char(';'));
+    const qreal points = run.font.pointSizeF() > 0 ? run.font.pointSizeF() : drawn.pointSizeF();
+    return QStringLiteral("font-family:%1;font-size:%2pt;font-weight:%3;font-style:%4;color:rgb(%5,%6,%7);")
+        .arg(family, QString::number(points), QString::number(run.font.weight()),
+             run.font.italic() ? QStringLiteral("italic") : QStringLiteral("normal"))
+        .arg(run.color.red())
+        .arg(run.color.green())
+        .arg(run.color.blue());
   }
   QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
                        int* end) const override {

@@ -10,6 +10,8 @@ end-to-end scripts (run with /usr/bin/python3, where Debian's pyatspi lives).
                                        object NAME, in UTF-16 units ("c c" for none)
   atspi.py find NAME TEXT              where TEXT first starts in the text object NAME,
                                        in UTF-16 units
+  atspi.py attributes NAME OFFSET      "name:value" lines, sorted: the text attributes
+                                       (font, colour) of the character at OFFSET
 
 ROLE is an AT-SPI role name ("push button", "page tab"); WITHIN limits the search to
 what lies inside the first showing object of that name. Exits 1 when the program or the object
@@ -115,6 +117,15 @@ def main(args):
             print(text.caretOffset, text.caretOffset)
         else:
             print(*text.getSelection(0))
+        return 0
+    if args[0] == 'attributes':
+        text = text_named(root, args[1])
+        if text is None:
+            return 1
+        attributes, _, _ = text.getAttributes(int(args[2]))
+        for a in sorted(attributes.split(';')):
+            if a:
+                print(a)
         return 0
     print(__doc__, file=sys.stderr)
     return 2

@@ -108,6 +108,30 @@ save_as() {
     fail "no save dialog for $(basename "$2")"
   fi
 }
+# The document area of the main window, as a picture of its own.
+document_shot() {
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  import -window root -crop "500x300+$((X + 200))+$((Y + 120))" "$shots/$1.png"
+}
+# pixels COLOUR SHOT: how many pixels of the screenshot SHOT are exactly #COLOUR (as
+# ImageMagick writes it, upper case).
+pixels() { convert "$shots/$2.png" txt:- | grep -c " #$1 "; }
+# pick_colour BUTTON COLOUR SHOT: the button opens the colour dialog, shot as SHOT, whose
+# HTML field (its accelerator H) takes the colour as text; Return closes it.
+pick_colour() {
+  before=$(windows)
+  click_on "push button" "$1"
+  if waitfor 10 morewindows "$before"; then
+    sleep 0.5
+    shot "$3"
+    key alt+h ctrl+a
+    xdotool type --delay 20 "$2"
+    key Return
+    check "the colour dialog closes" waitfor 5 nomorewindows "$before"
+  else
+    fail "$1 opens the colour dialog"
+  fi
+}
 
 # A D-Bus session with the accessibility bus, through which the program started after
 # this shows its interface over AT-SPI; `atspi ARGS` reads it (see lib/atspi.py).
@@ -125,6 +149,7 @@ atspi() { /usr/bin/python3 "$(dirname "$0")/lib/atspi.py" "$@" 2>>"$work/atspi.l
 # typein NAME TEXT: TEXT typed at the caret of the text object NAME, a character at a
 # time, each typed again until AT-SPI shows it there (see lib/typein.py).
 typein() { /usr/bin/python3 "$(dirname "$0")/lib/typein.py" "$@"; }
+showing() { atspi centre "$@" >/dev/null; }  # showing ROLE NAME [WITHIN]: it is on the screen
 click_on() {  # click_on ROLE NAME [WITHIN]: a real click where AT-SPI shows the object
   at=$(atspi centre "$@") || { fail "no $1 '$2' on the screen"; return 1; }
   xdotool mousemove $at click 1

@@ -637,6 +637,44 @@ TEST_F(Edit, Accessibility) {
   EXPECT_EQ(a->text(QAccessible::Value), QString::fromUtf8("ab\r\n漢字c"));
 }
 
+// A screen reader reads each run of one look with its font and colour, as drawn.
+TEST_F(Edit, AccessibleAttributesAreTheRunsAsDrawn) {
+  edit.loadRtf("{\\rtf1{\\fonttbl{\\f0\\fcharset128 IPAGothic;}}{\\colortbl;\\red255\\green0\\blue0;}"
+               "\\f0\\fs40 ab\\cf1\\b \\'8a\\'bf\\cf0\\b0 c\\par d}");
+  ASSERT_EQ(text(), "ab" + sj("漢") + "c\r\nd");
+  QAccessibleTextInterface* t = QAccessible::queryAccessibleInterface(&edit)->textInterface();
+  ASSERT_NE(t, nullptr);
+  const QColor text = edit.palette().color(QPalette::Text);
+  const QString automatic = QStringLiteral("rgb(%1,%2,%3)").arg(text.red()).arg(text.green()).arg(text.blue());
+  struct Case {
+    int offset, start, end;
+    QString color, weight;
+  } cases[] = {
+      {0, 0, 2, automatic, "400"},
+      {1, 0, 2, automatic, "400"},
+      {2, 2, 3, "rgb(255,0,0)", "700"},  // the kanji: red and bold
+      {3, 3, 6, automatic, "400"},       // to the end of its line, the break included
+      {6, 6, 7, automatic, "400"},       // the next line is a run of its own
+  };
+  for (const Case& c : cases) {
+    int start = -1, end = -1;
+    QMap<QString, QString> got;
+    for (const QString& pair : t->attributes(c.offset, &start, &end).split(u';', Qt::SkipEmptyParts))
+      got[pair.section(u':', 0, 0)] = pair.section(u':', 1);
+    EXPECT_EQ(start, c.start) << c.offset;
+    EXPECT_EQ(end, c.end) << c.offset;
+    EXPECT_EQ(got["color"], c.color) << c.offset;
+    EXPECT_EQ(got["font-weight"], c.weight) << c.offset;
+    EXPECT_EQ(got["font-family"], "IPAGothic") << c.offset;
+    EXPECT_EQ(got["font-size"], "20pt") << c.offset;
+    EXPECT_EQ(got["font-style"], "normal") << c.offset;
+  }
+  int start = -1, end = -1;
+  EXPECT_EQ(t->attributes(7, &start, &end), QString());  // past the last character
+  EXPECT_EQ(start, 7);
+  EXPECT_EQ(end, 7);
+}
+
 TEST_F(Edit, ProgrammaticSelectionScrollsIntoView) {
   std::string t;
   for (int i = 0; i < 300; ++i) t += "line " + std::to_string(i) + "\r\n";
