@@ -62,6 +62,18 @@ readable() { atspi value 日記.html >/dev/null; }
 # The text attributes, over AT-SPI, of the "h" of the first <html>.
 tag_attributes() { atspi attributes 日記.html 1 >"$work/attributes"; }
 has_attribute() { grep -qx "$1" "$work/attributes"; }
+# looks SHOT COLOUR OTHER RGB FAMILY POINTS: the page as it is drawn, in the picture
+# SHOT of the document, with its tags in #COLOUR and none in #OTHER, and as a screen
+# reader reads it, the first tag in the colour RGB and the font FAMILY at POINTS.
+looks() {
+  document_shot "$1"
+  check "$1: the tags are drawn in #$2" test "$(pixels "$2" "$1")" -gt 50
+  check "$1: none in #$3" test "$(pixels "$3" "$1")" -eq 0
+  check "$1: the text attributes are readable over AT-SPI" waitfor 5 tag_attributes
+  check "$1: a tag reads in $4" has_attribute "fg-color:$4"
+  check "$1: in $5" has_attribute "family-name:$5"
+  check "$1: at $6 points" has_attribute "size:$6"
+}
 
 start_xvfb
 start_atspi
@@ -69,9 +81,7 @@ start_program "$bin/quillmark" "$page"
 waitfor 10 readable || fail "the page is readable over AT-SPI"
 click_main
 shot 00-opened
-document_shot 00-document
-check "the tags are drawn in their shipped colour at first" test "$(pixels "$shipped" 00-document)" -gt 50
-check "and none in the colour to come" test "$(pixels "$colour" 00-document)" -eq 0
+looks 00-document "$shipped" "$colour" 0,0,255 IPAGothic 11
 
 # 設定(&S) > ｷｰ割り当て(&K)...: 上書き保存 shows Ctrl+S; the Ctrl box cleared and F12
 # typed into the key list, which goes to it.
@@ -132,8 +142,7 @@ if dialog '^全般の設定$' 09-settings-opened; then
   check "OK closes the settings dialog" waitfor 5 nowindow '^全般の設定$'
 fi
 sleep 0.5
-document_shot 12-document-recoloured
-check "the open page takes the colour at once" test "$(pixels "$colour" 12-document-recoloured)" -gt 50
+looks 12-document-recoloured "$colour" "$shipped" 192,0,96 IPAGothic 11
 
 # 設定(&S) > ﾌｫﾝﾄの設定(&F)...: IPAPGothic at 16 points, picked with the mouse.
 click_main
@@ -151,7 +160,7 @@ else
   fail "the font dialog opens"
 fi
 sleep 0.5
-document_shot 15-document-font
+looks 15-document-font "$colour" "$shipped" 192,0,96 IPAPGothic 16
 
 # The settings as the program leaves them on File > Exit.
 click_main
@@ -174,13 +183,7 @@ start_program "$bin/quillmark" "$page"
 check "the page is there again" waitfor 10 readable
 click_main
 shot 16-restarted
-document_shot 16-document
-check "the tags are drawn in the new colour" test "$(pixels "$colour" 16-document)" -gt 50
-check "and none in the shipped one" test "$(pixels "$shipped" 16-document)" -eq 0
-check "the text attributes are readable over AT-SPI" waitfor 5 tag_attributes
-check "a tag reads in the new colour" has_attribute "fg-color:192,0,96"
-check "in the chosen font" has_attribute "family-name:IPAPGothic"
-check "at the chosen size" has_attribute "size:16"
+looks 16-document "$colour" "$shipped" 192,0,96 IPAPGothic 16
 
 # F12 saves; Ctrl+S saves no longer.
 xdotool key ctrl+Home
