@@ -41,9 +41,9 @@ lines += ['</body>', '</html>']
 open(sys.argv[1], 'wb').write(('\r\n'.join(lines) + '\r\n').encode('cp932'))
 EOF
 cp "$page" "$work/page.orig"
-# What F12 saves: one character typed at the top, and then another.
+# What F12 saves: one character typed at the top, and then two more.
 { printf 'x'; cat "$work/page.orig"; } >"$work/saved1.want"
-{ printf 'xy'; cat "$work/page.orig"; } >"$work/saved2.want"
+{ printf 'xyz'; cat "$work/page.orig"; } >"$work/saved2.want"
 
 # The colour the tags take: #C00060 is stored with red in the low byte.
 colour=C00060
@@ -59,6 +59,7 @@ click_main() {
   sleep 0.3
 }
 readable() { atspi value 日記.html >/dev/null; }
+starts_with() { atspi value 日記.html | head -n 1 | grep -q "^$1"; }
 # The text attributes, over AT-SPI, of the "h" of the first <html>.
 tag_attributes() { atspi attributes 日記.html 1 >"$work/attributes"; }
 has_attribute() { grep -qx "$1" "$work/attributes"; }
@@ -83,6 +84,7 @@ click_main
 shot 00-opened
 looks 00-document "$shipped" "$colour" 0,0,255 IPAGothic 11
 
+key_chosen() { [ "$(atspi selected "list item" "キー")" = "$1" ]; }
 # 設定(&S) > ｷｰ割り当て(&K)...: 上書き保存 shows Ctrl+S; the Ctrl box cleared and F12
 # typed into the key list, which goes to it.
 menu alt+s k
@@ -90,10 +92,15 @@ if dialog 'キー割り当て' 01-keys-opened; then
   waitfor 10 showing "list item" "上書き保存" "動作"
   click_on "list item" "上書き保存" "動作"
   shot 02-keys-save-chosen
+  check "上書き保存 starts on Ctrl+S" test "$(atspi selected "list item" "キー")" = "Ctrl+S"
   click_on "check box" "Ctrl"
-  xdotool key alt+k
-  xdotool type --delay 30 F12
-  sleep 0.3
+  # The key list finds what is typed into it quickly enough; typed again if it was not.
+  for try in 1 2 3; do
+    xdotool key alt+k
+    xdotool type --delay 30 F12
+    waitfor 2 key_chosen F12 && break
+  done
+  check "F12 is chosen" key_chosen F12
   shot 03-keys-f12
   click_on "push button" "OK"
   check "OK closes the key dialog" waitfor 5 nowindow 'キー割り当て'
@@ -190,9 +197,11 @@ xdotool key ctrl+Home
 xdotool type --delay 20 'x'
 xdotool key F12
 check "F12 saves the page" waitfor 10 same "$page" "$work/saved1.want"
+# Ctrl+S and then a character: once the character is in, Ctrl+S has been handled.
 xdotool type --delay 20 'y'
 xdotool key ctrl+s
-sleep 1
+xdotool type --delay 20 'z'
+check "the characters are typed" waitfor 10 starts_with 'xyz<html>'
 check "Ctrl+S leaves it unsaved" same "$page" "$work/saved1.want"
 xdotool key F12
 check "F12 saves it again" waitfor 10 same "$page" "$work/saved2.want"

@@ -2,6 +2,7 @@
 end-to-end scripts (run with /usr/bin/python3, where Debian's pyatspi lives).
 
   atspi.py list ROLE [WITHIN]          name<TAB>description of every showing ROLE
+  atspi.py selected ROLE [WITHIN]      the name of every showing ROLE that is selected
   atspi.py centre ROLE NAME [WITHIN]   "x y", the screen centre of the first showing one
   atspi.py char NAME OFFSET            "x y", the screen centre of the character at OFFSET
                                        (in UTF-16 units) of the showing text object NAME
@@ -75,6 +76,14 @@ def main(args):
         for n in walk(root):
             if n.getRoleName() == role:
                 print('%s\t%s' % (n.name, ' '.join(n.description.splitlines())))
+        return 0
+    if args[0] == 'selected':
+        root = within(root, args[2] if len(args) > 2 else None)
+        if root is None:
+            return 1
+        for n in walk(root):
+            if n.getRoleName() == args[1] and n.getState().contains(pyatspi.STATE_SELECTED):
+                print(n.name)
         return 0
     if args[0] == 'centre':
         role, name, inside = args[1], args[2], args[3] if len(args) > 3 else None
