@@ -158,8 +158,12 @@ menu alt+s f
 if waitfor 10 morewindows "$before"; then
   sleep 0.8
   shot 13-font-dialog
-  click_on "list item" "IPAPGothic"
-  click_on "list item" "16"
+  atspi list "list" | cut -f1 >"$work/lists"
+  check "the font dialog's lists are named by their labels" test "$(tr '\n' ' ' <"$work/lists")" = "フォント(F) フォントスタイル(Y) サイズ(S) "
+  click_on "list item" "IPAPGothic" "フォント(F)"
+  click_on "list item" "16" "サイズ(S)"
+  check "IPAPGothic is chosen" test "$(atspi selected "list item" "フォント(F)")" = IPAPGothic
+  check "at 16 points" test "$(atspi selected "list item" "サイズ(S)")" = 16
   shot 14-font-chosen
   click_on "push button" "OK"
   check "the font dialog closes" waitfor 5 nomorewindows "$before"

@@ -1,5 +1,6 @@
 #include "platform/qt/modal.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
@@ -8,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QSortFilterProxyModel>
 #include <QHBoxLayout>
@@ -309,6 +311,23 @@ auto givingActivationBack(QWidget* parent, Run run) {
     window->activateWindow();
   return result;
 }
+// Qt's font dialog names only its size field after its label, not the lists nor the
+// fields that pass their focus on to them: each takes the label at the top of its
+// column, as a sighted user reads it.
+void nameColumnsByLabels(QDialog& dialog) {
+  auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+  if (!grid) return;
+  for (int i = 0; i < grid->count(); ++i) {
+    QWidget* w = grid->itemAt(i)->widget();
+    if (!w || !w->accessibleName().isEmpty()) continue;
+    if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QAbstractItemView*>(w)) continue;
+    int row, column, rows, columns;
+    grid->getItemPosition(i, &row, &column, &rows, &columns);
+    QLayoutItem* top = grid->itemAtPosition(0, column);
+    if (auto* label = top ? qobject_cast<QLabel*>(top->widget()) : nullptr)
+      w->setAccessibleName(label->text().remove(QLatin1Char('&')));
+  }
+}
 }  // namespace
 
 int QtModalSeam::message(const MessageRequest& r) {
@@ -345,6 +364,7 @@ std::optional<QFont> QtModalSeam::chooseFont(const FontDialogRequest& r) {
     }
     for (QGroupBox* group : dialog.findChildren<QGroupBox*>())
       if (!group->isHidden()) group->setMinimumHeight(height);
+    nameColumnsByLabels(dialog);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     QFont font = dialog.selectedFont();
     font.setUnderline(false);

@@ -15,8 +15,8 @@ end-to-end scripts (run with /usr/bin/python3, where Debian's pyatspi lives).
                                        (font, colour) of the character at OFFSET
 
 ROLE is an AT-SPI role name ("push button", "page tab"); WITHIN limits the search to
-what lies inside the first showing object of that name. Exits 1 when the program or the object
-is not (yet) there, so that a script can wait for it.
+what lies inside the first showing object of that name that holds anything. Exits 1
+when the program or the object is not (yet) there, so that a script can wait for it.
 """
 import sys
 
@@ -44,9 +44,11 @@ def walk(node):
 
 
 def within(root, name):
+    """The first showing object of that name that holds anything: a field shares its
+    label's name with the list below it."""
     if name is None:
         return root
-    return next((n for n in walk(root) if n.name == name), None)
+    return next((n for n in walk(root) if n.name == name and n.childCount > 0), None)
 
 
 def text_named(root, name):
