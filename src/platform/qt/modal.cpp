@@ -311,6 +311,7 @@ auto givingActivationBack(QWidget* parent, Run run) {
     window->activateWindow();
   return result;
 }
+
 // Qt's font dialog names only its size field after its label, not the lists nor the
 // fields that pass their focus on to them: each takes the label at the top of its
 // column, as a sighted user reads it.

@@ -173,8 +173,8 @@ class RichEdit : public QAbstractScrollArea {
   // Scrolls so that the line holding pos is the top line.
   void scrollToLine(std::size_t line);
 
-  // How the bytes [start, end) around a position are drawn: the longest run of one
-  // style, its font and its colour (the palette's text colour where none is set).
+  // How the bytes [start, end) around a position are drawn: the run of its style within
+  // its line, the run's font and its colour (the palette's text colour where none is set).
   struct StyleRun {
     std::size_t start = 0, end = 0;
     QFont font;
