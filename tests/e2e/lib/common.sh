@@ -34,14 +34,29 @@ cleanup() {
 
 # A virtual X server on a display of its own, which DISPLAY then names; the program
 # draws there whatever platform the environment names (the unit tests' offscreen one).
+# A server that another script stops just as this one starts can take the new server's
+# socket away with its own: the display is tried once it has stood for a moment, and a
+# server that cannot be reached is killed outright (so that it removes no socket either)
+# for another.
 start_xvfb() {
   QT_QPA_PLATFORM=xcb
   export QT_QPA_PLATFORM
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb=$!
-  waitfor 10 test -s "$work/display" || { echo "FAIL: Xvfb did not start"; exit 1; }
-  DISPLAY=:$(cat "$work/display")
-  export DISPLAY
+  for try in 1 2 3; do
+    rm -f "$work/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb=$!
+    waitfor 10 test -s "$work/display" || { echo "FAIL: Xvfb did not start"; exit 1; }
+    DISPLAY=:$(cat "$work/display")
+    export DISPLAY
+    sleep 1
+    if [ -S "/tmp/.X11-unix/X$(cat "$work/display")" ] && xdotool getdisplaygeometry >/dev/null 2>&1; then
+      return 0
+    fi
+    kill -KILL "$xvfb" 2>/dev/null
+    wait "$xvfb" 2>/dev/null
+  done
+  echo "FAIL: the X server cannot be reached"
+  exit 1
 }
 
 # Windows by name (an extended regular expression), visible ones only.
