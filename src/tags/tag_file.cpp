@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/atomic_file.h"
 #include "platform/error.h"
@@ -28,22 +30,55 @@ bool parseInteger(std::string_view text, std::int32_t& number) {
   return !text.empty() && ec == std::errc() && end == text.data() + text.size();
 }
 
-// The fields of the marker at line `at`: `count` lines that must all be there.
-class Fields {
- public:
-  Fields(const text::TLightStrings& lines, int at, int count)
-      : lines_(lines), at_(at), complete_(at + count < lines.FCount()) {}
-  bool complete() const { return complete_; }
-  std::string text(int n) const { return lines_.Get(at_ + n); }
-  bool integer(int n, std::int32_t& number) const {
-    return parseInteger(lines_.GetView(at_ + n), number);
-  }
-
- private:
-  const text::TLightStrings& lines_;
-  int at_;
-  bool complete_;
+// A marker line with the numbers among its fields; the other fields are read from the
+// lines when the set is filled.
+struct Mark {
+  enum Kind : std::uint8_t { page, tag, tagCol, endPage, endTag, endTagCol } kind;
+  int at;
+  std::int32_t numbers[3] = {};
 };
+
+// Which marker a line is, if it is one.
+std::optional<Mark::Kind> markerOf(std::string_view line) {
+  // Every marker begins with "//": most lines are fields and go by on that test alone.
+  if (line.size() < kTag.size() || line[0] != '/' || line[1] != '/') return std::nullopt;
+  if (line == kPage) return Mark::page;
+  if (line == kTag) return Mark::tag;
+  if (line == kTagCol) return Mark::tagCol;
+  if (line == kEndPage) return Mark::endPage;
+  if (line == kEndTag) return Mark::endTag;
+  if (line == kEndTagCol) return Mark::endTagCol;
+  return std::nullopt;
+}
+
+// The markers of the file in order, each with its numbers, or nothing when a marker's
+// fields run past the end or a number field is not an integer. Fields are lines like any
+// other, so a field whose text is a marker is a marker as well.
+std::optional<std::vector<Mark>> scanMarkers(const text::TLightStrings& lines) {
+  std::vector<Mark> marks;
+  const int n = lines.FCount();
+  for (int i = 0; i < n; ++i) {
+    std::optional<Mark::Kind> kind = markerOf(lines.GetView(i));
+    if (!kind) continue;
+    Mark& mark = marks.emplace_back(Mark{*kind, i});
+    auto numbers = [&](int fields, std::initializer_list<int> at) {
+      if (i + fields >= n) return false;
+      int k = 0;
+      for (int field : at)
+        if (!parseInteger(lines.GetView(i + field), mark.numbers[k++])) return false;
+      return true;
+    };
+    bool whole = true;
+    switch (*kind) {
+      case Mark::page: whole = numbers(2, {2}); break;
+      case Mark::tag: whole = numbers(10, {2, 6, 10}); break;
+      case Mark::tagCol: whole = numbers(5, {2, 3}); break;
+      default: break;
+    }
+    if (!whole) return std::nullopt;
+  }
+  return marks;
+}
 
 // Which slots a block wrote, so that counts can be held to what was read and only the
 // slots written need emptying.
@@ -86,73 +121,77 @@ void settle(TTagSet& set, std::int64_t endPages, const Written& written) {
   }
 }
 
-// Reads the blocks of the file: into `set` (all of its slots empty), noting the slots
-// written in `written`, or only checking them when `set` is null. Gives the number of
-// "//EndPage//" lines, or nothing when a block is not whole.
-std::optional<std::int64_t> readBlocks(const text::TLightStrings& lines, TTagSet* set,
-                                       Written* written) {
+// Fills `set` (all of its slots empty) from the markers, noting the slots written in
+// `written`. Gives the number of "//EndPage//" lines.
+std::int64_t readBlocks(const text::TLightStrings& lines, const std::vector<Mark>& marks,
+                        TTagSet& set, Written& written) {
   // The indexes grow without bound; only slots within the limits are written.
   std::int64_t page = 0, tag = 0, col = 0;
-  auto inPages = [&] { return set && page < kMaxPages; };
+  auto inPages = [&] { return page < kMaxPages; };
   auto inTags = [&] { return inPages() && tag < kMaxTags; };
   auto inCols = [&] { return inTags() && col < kMaxCols; };
 
-  for (int i = 0; i < lines.FCount(); ++i) {
-    std::string_view line = lines.GetView(i);
-    if (line == kPage) {
-      Fields f(lines, i, 2);
-      std::int32_t count = 0;
-      if (!f.complete() || !f.integer(2, count)) return std::nullopt;
-      if (inPages()) {
-        TPage& to = set->TagPages[page];
-        to.Name = f.text(1);
-        to.Count = count;
-        written->pages[page] = true;
-      }
-      tag = 0;
-    } else if (line == kTag) {
-      Fields f(lines, i, 10);
-      std::int32_t kind = 0, show = 0, colCount = 0;
-      if (!f.complete() || !f.integer(2, kind) || !f.integer(6, show) || !f.integer(10, colCount))
-        return std::nullopt;
-      if (inTags()) {
-        // Only the fields: attribute definitions already in the slot stay.
-        TTag& to = set->TagPages[page].Tags[tag];
-        to.Name = f.text(1);
-        to.Kind = kind;
-        to.Define = f.text(3);
-        to.ElemName = f.text(4);
-        to.Format = f.text(5);
-        to.Show = show;
-        to.Image = f.text(7);
-        to.Hint = f.text(8);
-        to.HelpNo = f.text(9);
-        to.ColCount = colCount;
-        written->tags[page][tag] = true;
-      }
-      col = 0;
-    } else if (line == kTagCol) {
-      Fields f(lines, i, 5);
-      std::int32_t kind = 0, quote = 0;
-      if (!f.complete() || !f.integer(2, kind) || !f.integer(3, quote)) return std::nullopt;
-      if (inCols()) {
-        TTagOpt& to = set->TagPages[page].Tags[tag].Cols[col];
-        to.Name = f.text(1);
-        to.Kind = static_cast<std::uint8_t>(static_cast<std::uint32_t>(kind) & 0xFF);
-        to.Quote = quote;
-        to.Hint = f.text(4);
-        to.List = f.text(5);
-        written->cols[page][tag][col] = true;
-      }
-    } else if (line == kEndPage) {
-      ++page;
-    } else if (line == kEndTag) {
-      ++tag;
-    } else if (line == kEndTagCol) {
-      ++col;
+  for (const Mark& mark : marks) {
+    auto text = [&](int n) { return lines.GetView(mark.at + n); };
+    switch (mark.kind) {
+      case Mark::page:
+        if (inPages()) {
+          TPage& to = set.TagPages[page];
+          to.Name = text(1);
+          to.Count = mark.numbers[0];
+          written.pages[page] = true;
+        }
+        tag = 0;
+        break;
+      case Mark::tag:
+        if (inTags()) {
+          // Only the fields: attribute definitions already in the slot stay.
+          TTag& to = set.TagPages[page].Tags[tag];
+          to.Name = text(1);
+          to.Kind = mark.numbers[0];
+          to.Define = text(3);
+          to.ElemName = text(4);
+          to.Format = text(5);
+          to.Show = mark.numbers[1];
+          to.Image = text(7);
+          to.Hint = text(8);
+          to.HelpNo = text(9);
+          to.ColCount = mark.numbers[2];
+          written.tags[page][tag] = true;
+        }
+        col = 0;
+        break;
+      case Mark::tagCol:
+        if (inCols()) {
+          TTagOpt& to = set.TagPages[page].Tags[tag].Cols[col];
+          to.Name = text(1);
+          to.Kind = static_cast<std::uint8_t>(static_cast<std::uint32_t>(mark.numbers[0]) & 0xFF);
+          to.Quote = mark.numbers[1];
+          to.Hint = text(4);
+          to.List = text(5);
+          written.cols[page][tag][col] = true;
+        }
+        break;
+      case Mark::endPage: ++page; break;
+      case Mark::endTag: ++tag; break;
+      case Mark::endTagCol: ++col; break;
     }
   }
   return page;
+}
+
+bool emptyOpt(const TTagOpt& opt) {
+  const TTagOpt none;
+  return opt.Name.empty() && opt.Kind == none.Kind && opt.Quote == none.Quote &&
+         opt.Hint.empty() && opt.List.empty();
+}
+
+bool emptyTag(const TTag& tag) {
+  const TTag none;
+  return tag.Name.empty() && tag.Kind == none.Kind && tag.Define.empty() &&
+         tag.ElemName.empty() && tag.Format.empty() && tag.Show == none.Show &&
+         tag.Image.empty() && tag.Hint.empty() && tag.HelpNo.empty() &&
+         tag.ColCount == none.ColCount && std::all_of(tag.Cols.begin(), tag.Cols.end(), emptyOpt);
 }
 
 }  // namespace
@@ -165,15 +204,18 @@ bool ParseTagFile(std::string_view text, TTagSet& set) {
   text::TLightStrings lines;
   lines.SetText(text);
   // The whole file is checked before the set is touched, so that the set is read into
-  // where it lies: a second set of every slot costs more than reading the lines twice.
-  if (!readBlocks(lines, nullptr, nullptr)) return false;
+  // where it lies: a second set of every slot costs more than keeping the markers.
+  std::optional<std::vector<Mark>> marks = scanMarkers(lines);
+  if (!marks) return false;
   for (TPage& page : set.TagPages) {
     page.Name.clear();
     page.Count = 0;
-    for (TTag& tag : page.Tags) tag = TTag();
+    // A slot already empty, as every slot of a new set, is left as it is.
+    for (TTag& tag : page.Tags)
+      if (!emptyTag(tag)) tag = TTag();
   }
   auto written = std::make_unique<Written>();
-  settle(set, *readBlocks(lines, &set, written.get()), *written);
+  settle(set, readBlocks(lines, *marks, set, *written), *written);
   return true;
 }
 
