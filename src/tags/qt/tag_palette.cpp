@@ -172,8 +172,16 @@ QWidget* addPage(QTabWidget& TagbtnPg, const TTagSet& set, int p) {
   auto* sheet = new QWidget;
   sheet->setObjectName(QStringLiteral("TagSheet%1").arg(p));
   sheet->setAccessibleName(platform::toQString(set.TagPages[p].Name));
-  TagbtnPg.addTab(sheet, platform::toQString(set.TagPages[p].Name));
+  // The caption comes with the others in nameTabs.
+  TagbtnPg.addTab(sheet, QString());
   return sheet;
+}
+
+// Each tab inserted lays out the whole bar again, measuring every caption there; without
+// captions yet that is cheap, and each caption is measured once as it is set.
+void nameTabs(QTabWidget& TagbtnPg, const TTagSet& set) {
+  for (int p = 0; p < TagbtnPg.count(); ++p)
+    TagbtnPg.setTabText(p, platform::toQString(set.TagPages[p].Name));
 }
 
 void addButtons(QWidget& sheet, const TTagSet& set, int p, const std::string& imageFolder,
@@ -207,6 +215,7 @@ std::vector<std::string> BuildTagPalette(QTabWidget& TagbtnPg, const TTagSet& se
   removePages(TagbtnPg);
   for (int p = 0; p < pageCount(set); ++p)
     addButtons(*addPage(TagbtnPg, set, p), set, p, imageFolder, bindButton);
+  nameTabs(TagbtnPg, set);
   return pictureRefusals(set);
 }
 
@@ -222,6 +231,7 @@ StagedTagPalette BuildTagPaletteStaged(QTabWidget& TagbtnPg, const TTagSet& set,
     else
       hidden.emplace_back(sheet);
   }
+  nameTabs(TagbtnPg, set);
   auto hiddenPages = [hidden = std::move(hidden), &set, imageFolder, bindButton] {
     for (std::size_t i = 0; i < hidden.size(); ++i)
       if (hidden[i] && hidden[i]->parent())
