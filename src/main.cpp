@@ -35,6 +35,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Quillmark"));
     QGuiApplication::setDesktopFileName(QStringLiteral("quillmark"));
     platform::installFontSubstitutions();
+    // Ahead of the window's first text, with what its menu bar and captions hold.
+    platform::FontPreparer formFont(platform::formFont(),
+                                    QString::fromUtf8("ﾌｧｲﾙ(&F) 編集(&E) ﾀｸﾞ(&T) 設定(&S)"));
     platform::installJapaneseQtTranslation();
     // QApplication has taken its own options out of argv by now.
     std::vector<std::string> arguments(argv + 1, argv + argc);

@@ -26,6 +26,7 @@
 #include "platform/paths.h"
 #include "platform/qt/error_report.h"
 #include "platform/qt/first_frame.h"
+#include "platform/qt/fonts.h"
 #include "platform/qt/modal.h"
 #include "platform/qt/sjis_qt.h"
 #include "platform/registry.h"
@@ -229,9 +230,7 @@ THTMLMainForm::THTMLMainForm(ProgramState& state, std::vector<std::string> argum
   pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));  // silver
   setPalette(pal);
   setAutoFillBackground(true);
-  QFont font(tr8("ＭＳ Ｐゴシック"));
-  font.setPixelSize(12);
-  setFont(font);
+  setFont(platform::formFont());
   move(259, 225);
   resize(710, 556);
 

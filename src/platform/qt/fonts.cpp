@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontInfo>
+#include <QFontMetrics>
 
 #include <fontconfig/fontconfig.h>
 
@@ -25,6 +26,15 @@ void installFontSubstitutions() {
   for (const auto& s : kSubstitutions)
     QFont::insertSubstitution(QString::fromUtf8(s.windowsName), QString::fromLatin1(s.ipaName));
 }
+
+QFont formFont() {
+  QFont font(QString::fromUtf8("ＭＳ Ｐゴシック"));
+  font.setPixelSize(12);
+  return font;
+}
+
+FontPreparer::FontPreparer(const QFont& font, const QString& sample)
+    : thread_([font, sample] { QFontMetrics(font).horizontalAdvance(sample); }) {}
 
 QString substitutedFamily(const QString& family) { return QFontInfo(QFont(family)).family(); }
 

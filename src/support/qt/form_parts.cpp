@@ -11,6 +11,7 @@
 #include <QStyledItemDelegate>
 
 #include "platform/qt/error_report.h"
+#include "platform/qt/fonts.h"
 #include "platform/qt/sjis_line_edit.h"
 #include "platform/qt/sjis_qt.h"
 #include "platform/virtual_keys.h"
@@ -26,9 +27,7 @@ void setUpForm(QDialog& form, const char* name, const char* caption, int width, 
   form.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                       Qt::MSWindowsFixedSizeDialogHint);
   form.setFixedSize(width, height);
-  QFont font(tr8("ＭＳ Ｐゴシック"));
-  font.setPixelSize(12);
-  form.setFont(font);
+  form.setFont(platform::formFont());
   // Black text, but a disabled control still looks disabled.
   QPalette pal = form.palette();
   for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {

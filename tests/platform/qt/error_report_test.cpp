@@ -53,3 +53,21 @@ TEST(Fonts, WindowsJapaneseFontsResolveToIpaFonts) {
   QFontMetrics m(QFont(QString::fromUtf8("ＭＳ ゴシック"), 12));
   EXPECT_EQ(m.horizontalAdvance(QString::fromUtf8("漢")), 2 * m.horizontalAdvance(QStringLiteral("a")));
 }
+
+// The window's text is measured while the thread still prepares the same font; both must
+// come through with the widths of a font that was never prepared.
+TEST(Fonts, AFontPreparedOnAThreadWhileTheWindowMeasuresIt) {
+  installFontSubstitutions();
+  const QFont font = formFont();
+  EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("IPAPGothic"));
+  EXPECT_EQ(QFontInfo(font).pixelSize(), 12);
+  const QString sample = QString::fromUtf8("ﾌｧｲﾙ(&F) 編集(&E) ﾀｸﾞ(&T) 設定(&S) abc 漢字");
+  const int width = QFontMetrics(font).horizontalAdvance(sample);
+  for (int round = 0; round < 20; ++round) {
+    QFont fresh(QString::fromUtf8("ＭＳ Ｐゴシック"));
+    fresh.setPixelSize(12 + round % 3);
+    FontPreparer preparing(fresh, sample);
+    fresh.setPixelSize(12);
+    EXPECT_EQ(QFontMetrics(fresh).horizontalAdvance(sample), width);
+  }
+}
