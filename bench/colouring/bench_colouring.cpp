@@ -398,7 +398,11 @@ int main(int argc, char** argv) {
   std::printf("memory after loading, per document byte: the first document of a process ours %.2f, "
               "peer %.2f; a further one ours %.2f, peer %.2f\n",
               oursMemory.first, peerMemory.first, oursMemory.further, peerMemory.further);
+  // The row holds the first document, fonts' caches and all, as a user's first tab pays
+  // them; what each further tab costs is printed beside it.
   std::printf("BENCH colouring_memory_per_byte ratio=%.3f ours=%.2f peer=%.2f\n",
+              oursMemory.first / peerMemory.first, oursMemory.first, peerMemory.first);
+  std::printf("BENCH colouring_memory_per_byte_further_document ratio=%.3f ours=%.2f peer=%.2f\n",
               oursMemory.further / peerMemory.further, oursMemory.further, peerMemory.further);
   benchmark::Shutdown();
   return 0;
