@@ -24,20 +24,20 @@ int main(int argc, char** argv) {
   // The main menu is part of the window's layout; looking for a desktop menu bar to put
   // it in would also hold every start up for a round trip to the session bus.
   QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
-  platform::FontConfigurationReader fontConfiguration;
+  std::jthread fontConfiguration(platform::readFontConfiguration);
   {
     platform::GuardedApplication application(argc, argv);
     // Painting needs the application's set-up; the window takes the pictures a moment later.
     app::drawPicturesAhead();
-    fontConfiguration.wait();
+    fontConfiguration.join();
     sjisTables.join();
     program = std::make_unique<app::ProgramState>();
     QApplication::setApplicationName(QStringLiteral("Quillmark"));
     QGuiApplication::setDesktopFileName(QStringLiteral("quillmark"));
     platform::installFontSubstitutions();
     // Ahead of the window's first text, with what its menu bar and captions hold.
-    platform::FontPreparer formFont(platform::formFont(),
-                                    QString::fromUtf8("ﾌｧｲﾙ(&F) 編集(&E) ﾀｸﾞ(&T) 設定(&S)"));
+    std::jthread formFont(platform::prepareFont, platform::formFont(),
+                          QString::fromUtf8("ﾌｧｲﾙ(&F) 編集(&E) ﾀｸﾞ(&T) 設定(&S)"));
     platform::installJapaneseQtTranslation();
     // QApplication has taken its own options out of argv by now.
     std::vector<std::string> arguments(argv + 1, argv + argc);

@@ -18,9 +18,8 @@ const struct {
 };
 }  // namespace
 
-// Qt's fonts on this platform come from fontconfig, which keeps the configuration read
-// here for the life of the process.
-FontConfigurationReader::FontConfigurationReader() : thread_([] { FcInit(); }) {}
+// Qt's fonts on this platform come from fontconfig.
+void readFontConfiguration() { FcInit(); }
 
 void installFontSubstitutions() {
   for (const auto& s : kSubstitutions)
@@ -33,8 +32,9 @@ QFont formFont() {
   return font;
 }
 
-FontPreparer::FontPreparer(const QFont& font, const QString& sample)
-    : thread_([font, sample] { QFontMetrics(font).horizontalAdvance(sample); }) {}
+void prepareFont(const QFont& font, const QString& sample) {
+  QFontMetrics(font).horizontalAdvance(sample);
+}
 
 QString substitutedFamily(const QString& family) { return QFontInfo(QFont(family)).family(); }
 

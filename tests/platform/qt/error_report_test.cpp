@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <QFont>
 #include <QFontInfo>
 
@@ -66,7 +68,7 @@ TEST(Fonts, AFontPreparedOnAThreadWhileTheWindowMeasuresIt) {
   for (int round = 0; round < 20; ++round) {
     QFont fresh(QString::fromUtf8("ＭＳ Ｐゴシック"));
     fresh.setPixelSize(12 + round % 3);
-    FontPreparer preparing(fresh, sample);
+    std::jthread preparing(prepareFont, fresh, sample);
     fresh.setPixelSize(12);
     EXPECT_EQ(QFontMetrics(fresh).horizontalAdvance(sample), width);
   }
