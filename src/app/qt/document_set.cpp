@@ -160,17 +160,14 @@ void DocumentSet::takeDocumentText(THtmlREdit* editor, const std::string& path,
     return;
   }
   ChangeNotify = false;
-  std::size_t p = editor->selStart();
-  bool bulk = editor->BeginBulkEdit(file.text.size());
-  // A selection that the file replaces is recorded first, so that undoing the insertion
-  // gives it back and the records go on describing the text.
-  editor->TakeSelection();
-  editor->InsertText(file.text);
-  editor->RecordInsertion(p, file.text);
-  editor->setSelStart(p);
-  editor->setModified(true);
+  {
+    editor::THtmlREdit::BulkEdit bulk(*editor, file.text.size());
+    // A selection that the file replaces is recorded first, so that undoing the
+    // insertion gives it back and the records go on describing the text.
+    editor->ReplaceRecorded(file.text, 0);
+    editor->setModified(true);
+  }
   ChangeNotify = true;
-  if (bulk) editor->EndBulkEdit();
 }
 
 bool DocumentSet::askFileName(bool save, const std::string& preset, int filterIndex,

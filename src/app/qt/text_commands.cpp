@@ -30,20 +30,15 @@ const struct {
 
 void transformSelection(editor::THtmlREdit& editor, TextTransformation kind) {
   if (editor.selLength() == 0) return;
-  const std::size_t p = editor.selStart();
   const std::string t = transformText(kind, editor.selText());
   // A text the document cannot hold whole is not put in cut, where its undo record
   // would describe bytes that are not there.
-  if (editor.textLength() - editor.selLength() + t.size() > editor.maxLength()) {
+  if (!editor.fits(t.size())) {
     editor::THtmlREdit::beep();
     return;
   }
-  editor.TakeSelection();
-  const bool bulk = editor.BeginBulkEdit(t.size());
-  editor.InsertText(t);
-  editor.RecordInsertion(p, t);
-  editor.setSelStart(p);
-  if (bulk) editor.EndBulkEdit();
+  editor::THtmlREdit::BulkEdit bulk(editor, t.size());
+  editor.ReplaceRecorded(t, 0);
 }
 
 void THTMLMainForm::ReMoveMItemClick(QObject* Sender) {

@@ -62,7 +62,15 @@ class THtmlREdit : public richedit::RichEdit,
 
   // ---- Text changes with undo. Every change to the text is recorded here; the
   // control keeps no undo of its own. Other commands change text as a recorded
-  // replacement: note selStart() p, TakeSelection(), InsertText(t), RecordInsertion(p, t).
+  // replacement (ReplaceRecorded): note selStart() p, TakeSelection(), InsertText(t),
+  // RecordInsertion(p, t).
+  // The recorded replacement: the selection (recorded first when there is one) becomes
+  // text, recorded as inserted at the selection's start, and the caret goes `caret`
+  // bytes after that start. `coloured` inserts through InsertColoredText whatever
+  // OnceUpdate says. The caller has checked that the text fits.
+  void ReplaceRecorded(std::string_view text, std::size_t caret, bool coloured = false);
+  // Whether the selection can be replaced by bytes within the maximum length.
+  bool fits(std::size_t bytes) const;
   // Replaces the selection by text, coloured when OnceUpdate is on. Records nothing.
   void InsertText(std::string_view text);
   void RecordSelection(std::uint8_t kind);  // the selected text at the selection start
@@ -73,6 +81,19 @@ class THtmlREdit : public richedit::RichEdit,
   // OnceUpdate is on or length exceeds 200; EndBulkEdit only when this returned true.
   bool BeginBulkEdit(std::size_t length);
   void EndBulkEdit();
+  // BeginBulkEdit for the guard's life (or beginUpdate when `always`), ended however
+  // the change ends.
+  class BulkEdit {
+   public:
+    BulkEdit(THtmlREdit& editor, std::size_t length, bool always = false);
+    ~BulkEdit();
+    BulkEdit(const BulkEdit&) = delete;
+    BulkEdit& operator=(const BulkEdit&) = delete;
+
+   private:
+    THtmlREdit& editor_;
+    bool suspended_;
+  };
 
   // The control's own clipboard and undo keys come here too; CopyToClipboard, which
   // changes nothing, is the control's.
@@ -131,9 +152,6 @@ class THtmlREdit : public richedit::RichEdit,
   // anything else moves the caret or changes the text. With handOver the input method
   // is first asked to commit its text; otherwise the uncommitted text is dropped.
   void finishComposition(bool handOver);
-  // Whether the selection can be replaced by bytes within the maximum length.
-  bool fits(std::size_t bytes) const;
-
   bool keyDownSeen_ = false;  // the current key press went through doKeyDown
   bool recordNextChange_ = false;
   // While a key or input-method event is handled, its changes belong to it; any other

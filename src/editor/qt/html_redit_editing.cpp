@@ -120,6 +120,25 @@ bool THtmlREdit::BeginBulkEdit(std::size_t length) {
 
 void THtmlREdit::EndBulkEdit() { endUpdate(); }
 
+THtmlREdit::BulkEdit::BulkEdit(THtmlREdit& editor, std::size_t length, bool always)
+    : editor_(editor), suspended_(always) {
+  if (always) editor.beginUpdate();
+  else suspended_ = editor.BeginBulkEdit(length);
+}
+
+THtmlREdit::BulkEdit::~BulkEdit() {
+  if (suspended_) editor_.EndBulkEdit();
+}
+
+void THtmlREdit::ReplaceRecorded(std::string_view text, std::size_t caret, bool coloured) {
+  const std::size_t p = selStart();
+  TakeSelection();
+  if (coloured) InsertColoredText(text);
+  else InsertText(text);
+  RecordInsertion(p, text);
+  setSelStart(p + caret);
+}
+
 bool THtmlREdit::fits(std::size_t bytes) const {
   return textLength() - selLength() + bytes <= maxLength();
 }
@@ -168,9 +187,8 @@ void THtmlREdit::PasteFromClipboard() {
   }
   if (selLength() > 0) RecordSelection(ukReplaced);
   PushUndoRecord(makeRecord(ukInserted, selStart(), text));
-  bool suspended = BeginBulkEdit(text.size());
+  BulkEdit bulk(*this, text.size());
   InsertText(text);
-  if (suspended) EndBulkEdit();
 }
 
 // ---- Keyboard. FLastKey classifies each key as it goes down (lastKeyOf); the change

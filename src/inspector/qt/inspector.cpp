@@ -444,13 +444,11 @@ void Inspector::RewriteTag(int row) {
   if (editor->textLength() - length + t.size() > editor->maxLength()) return;
   AllSel.Spans = work.Spans;
 
-  const bool bulk = editor->BeginBulkEdit(t.size());
-  editor->select(start, length);
-  editor->TakeSelection();
-  editor->InsertText(t);
-  editor->RecordInsertion(start, t);
-  editor->setSelStart(start + 1);
-  if (bulk) editor->EndBulkEdit();
+  {
+    editor::THtmlREdit::BulkEdit bulk(*editor, t.size());
+    editor->select(start, length);
+    editor->ReplaceRecorded(t, 1);  // the caret just after the "<"
+  }
   AnalyseTagAtCaret(editor);
 }
 

@@ -18,6 +18,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "editor/qt/html_redit.h"
 #include "platform/paths.h"
@@ -277,23 +278,13 @@ bool TagItemIndexes(const QObject* item, int& page, int& tag) {
 void InsertTag(const TTag& tag, editor::THtmlREdit& editor, bool suspendUpdates,
                std::uint8_t curState) {
   TagInsertion plan = PlanTagInsertion(tag, curState);
-  if (editor.textLength() - editor.selLength() + plan.text.size() > editor.maxLength()) {
+  if (!editor.fits(plan.text.size())) {
     editor::THtmlREdit::beep();
     return;
   }
-  // Updates resume even when the insertion fails half way.
-  struct Suspension {
-    editor::THtmlREdit* e;
-    ~Suspension() {
-      if (e) e->endUpdate();
-    }
-  } suspension{suspendUpdates ? &editor : nullptr};
-  if (suspendUpdates) editor.beginUpdate();
-  const std::size_t s = editor.selStart();
-  editor.TakeSelection();
-  editor.InsertColoredText(plan.text);
-  editor.RecordInsertion(s, plan.text);
-  editor.setSelStart(s + plan.caret);
+  std::optional<editor::THtmlREdit::BulkEdit> suspension;
+  if (suspendUpdates) suspension.emplace(editor, plan.text.size(), true);
+  editor.ReplaceRecorded(plan.text, plan.caret, true);
 }
 
 }  // namespace tags

@@ -11,6 +11,7 @@
 #include <map>
 #include <ostream>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -348,20 +349,62 @@ TEST_F(Editor, ANewEditorTakesAMegabyteAndHasNothingToUndo) {
   EXPECT_NE(fresh.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 }
 
-TEST_F(Editor, RecordedReplacementUndoesInOneStep) {
-  e.OnceUpdate = true;
-  start("x<b>y", 1, 4);
-  std::size_t p = e.selStart();
+// The replacement other commands make: the selection recorded, then the insertion, so
+// that undoing both gives the text back; coloured as asked; the caret where asked.
+TEST_F(Editor, RecordedReplacementUndoesToTheExactText) {
   const std::string tag = "<a href=\"u\">";
-  e.TakeSelection();
-  e.InsertText(tag);
-  e.RecordInsertion(p, tag);
-  ASSERT_EQ(text(), "x" + tag + "y");
-  EXPECT_EQ(e.model().style(e.model().styleAt(2)).color, e.TagColor);  // coloured as inserted
-  e.Undo();
-  EXPECT_EQ(text(), "x<b>y");
-  e.Redo();
-  EXPECT_EQ(text(), "x" + tag + "y");
+  struct Case {
+    bool onceUpdate, coloured;
+    std::size_t anchor, caret, caretAfter;
+    bool tagColoured;
+  } cases[] = {
+      {true, false, 1, 4, 1, true},    // OnceUpdate colours it
+      {false, false, 1, 4, 3, false},  // plain otherwise
+      {false, true, 1, 4, 0, true},    // unless asked for colour
+      {false, false, 2, 2, 12, false}, // no selection: one record
+  };
+  for (const Case& c : cases) {
+    e.OnceUpdate = c.onceUpdate;
+    start("x<b>y", c.anchor, c.caret);
+    const std::string before = text();
+    const std::string selected = before.substr(c.anchor, c.caret - c.anchor);
+    e.ReplaceRecorded(tag, c.caretAfter, c.coloured);
+    const std::string after = before.substr(0, c.anchor) + tag + before.substr(c.caret);
+    ASSERT_EQ(text(), after);
+    std::vector<TUndoRecord> want;
+    if (!selected.empty()) want.push_back(rec(ukReplaced, static_cast<std::int32_t>(c.anchor), selected));
+    want.push_back(rec(ukInserted, static_cast<std::int32_t>(c.anchor), tag));
+    EXPECT_EQ(records(), want);
+    EXPECT_EQ(e.selStart(), c.anchor + c.caretAfter);
+    EXPECT_EQ(e.selLength(), 0u);
+    EXPECT_EQ(e.model().style(e.model().styleAt(c.anchor + 1)).color == e.TagColor, c.tagColoured)
+        << "OnceUpdate " << c.onceUpdate << ", coloured " << c.coloured;
+    undoAll();
+    EXPECT_EQ(text(), before);
+    redoAll();
+    EXPECT_EQ(text(), after);
+  }
+}
+
+// Redrawing comes back however the change between ends.
+TEST_F(Editor, ABulkEditResumesRedrawingWhenItsChangeFails) {
+  e.SetColoring(true);
+  for (bool always : {false, true}) {
+    e.OnceUpdate = !always;
+    try {
+      THtmlREdit::BulkEdit bulk(e, 3, always);
+      EXPECT_TRUE(e.updatesSuspended());
+      throw std::runtime_error("failed half way");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(e.updatesSuspended()) << always;
+  }
+  e.OnceUpdate = false;
+  {
+    THtmlREdit::BulkEdit shortChange(e, 3);
+    EXPECT_FALSE(e.updatesSuspended());
+  }
+  EXPECT_FALSE(e.updatesSuspended());
 }
 
 // Input-method event sequences: what each records, and that undoing the records in the
