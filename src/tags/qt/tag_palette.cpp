@@ -18,6 +18,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <future>
 #include <optional>
 
 #include "editor/qt/html_redit.h"
@@ -86,12 +87,30 @@ QImage readPng(const QString& path) {
   return read ? image : QImage();
 }
 
+// The pictures of the page on show, decoded on a thread of their own while the window is
+// being built, so that its first frame finds them ready.
+using PicturesAhead = std::shared_future<std::vector<QImage>>;
+
+QImage readPicture(const QString& path) {
+  return path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) ? readPng(path) : QImage();
+}
+
+PicturesAhead readAhead(std::vector<QString> paths) {
+  return std::async(std::launch::async, [paths = std::move(paths)] {
+    std::vector<QImage> images;
+    images.reserve(paths.size());
+    for (const QString& path : paths) images.push_back(readPicture(path));
+    return images;
+  }).share();
+}
+
 // A palette picture read from its file when it is first drawn or asked about, so that
 // start-up reads only the pictures of the page on show. Pictures larger than the button
 // are drawn smaller.
 class PictureEngine : public QIconEngine {
  public:
-  explicit PictureEngine(QString path) : path_(std::move(path)) {}
+  explicit PictureEngine(QString path, PicturesAhead ahead = {}, std::size_t index = 0)
+      : path_(std::move(path)), ahead_(std::move(ahead)), index_(index) {}
 
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
     QPixmap pm = pixmap(rect.size(), mode, state);
@@ -120,26 +139,27 @@ class PictureEngine : public QIconEngine {
   const QPixmap& loaded() {
     if (!tried_) {
       tried_ = true;
+      QImage image = ahead_.valid() ? ahead_.get()[index_] : readPicture(path_);
+      ahead_ = {};
+      if (!image.isNull()) pixmap_ = QPixmap::fromImage(std::move(image));
       // Anything but a PNG, or a file that only calls itself PNG, takes Qt's usual way.
-      if (path_.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
-        QImage image = readPng(path_);
-        if (!image.isNull()) pixmap_ = QPixmap::fromImage(std::move(image));
-      }
       if (pixmap_.isNull()) pixmap_.load(path_);
     }
     return pixmap_;
   }
+
   QString path_;
+  PicturesAhead ahead_;
+  std::size_t index_;
   bool tried_ = false;
   QPixmap pixmap_;
 };
 
-// The button's picture, or none: for no name, a name that is refused, a missing file.
-QIcon picture(const std::string& imageFolder, const std::string& image) {
+// The file of a picture name, or none: for no name, a name that is refused.
+QString picturePath(const std::string& imageFolder, const std::string& image) {
   if (image.empty() || !BareNameRefusal(image).empty()) return {};
   // A missing file is found when the picture is first wanted, and leaves the icon null.
-  const std::string path = platform::toOsPath(imageFolder + image);
-  return QIcon(new PictureEngine(QFile::decodeName(QByteArray::fromStdString(path))));
+  return QFile::decodeName(QByteArray::fromStdString(platform::toOsPath(imageFolder + image)));
 }
 
 // The refusal of every picture name of a shown tag that is not a bare name, once each.
@@ -185,18 +205,27 @@ void nameTabs(QTabWidget& TagbtnPg, const TTagSet& set) {
     TagbtnPg.setTabText(p, platform::toQString(set.TagPages[p].Name));
 }
 
+// With `ahead` the page is on show at once, and its pictures are read meanwhile.
 void addButtons(QWidget& sheet, const TTagSet& set, int p, const std::string& imageFolder,
-                const BindControl& bindButton) {
+                const BindControl& bindButton, bool ahead = false) {
   const TPage& page = set.TagPages[p];
-  int placed = 0;
+  std::vector<int> tags;  // the shown ones, in the order of their buttons
+  std::vector<QString> paths;
   for (int t = 0; t < tagCount(page); ++t) {
+    if (!shown(page.Tags[t])) continue;
+    tags.push_back(t);
+    paths.push_back(picturePath(imageFolder, page.Tags[t].Image));
+  }
+  const PicturesAhead pictures = ahead && !paths.empty() ? readAhead(paths) : PicturesAhead();
+  for (std::size_t placed = 0; placed < tags.size(); ++placed) {
+    const int t = tags[placed];
     const TTag& tag = page.Tags[t];
-    if (!shown(tag)) continue;
     auto* button = new QToolButton(&sheet);
     button->setObjectName(QString::fromStdString(PaletteButtonName(p, t)));
-    button->setGeometry(1 + kButtonSize * placed++, 0, kButtonSize, kButtonSize);
+    button->setGeometry(1 + kButtonSize * static_cast<int>(placed), 0, kButtonSize, kButtonSize);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setIcon(picture(imageFolder, tag.Image));
+    if (!paths[placed].isEmpty())
+      button->setIcon(QIcon(new PictureEngine(paths[placed], pictures, placed)));
     button->setIconSize(QSize(kButtonSize - 4, kButtonSize - 4));
     QString hint = platform::toQString(tag.Hint);
     button->setToolTip(hint);
@@ -228,7 +257,7 @@ StagedTagPalette BuildTagPaletteStaged(QTabWidget& TagbtnPg, const TTagSet& set,
   for (int p = 0; p < pageCount(set); ++p) {
     QWidget* sheet = addPage(TagbtnPg, set, p);
     if (p == 0)
-      addButtons(*sheet, set, p, imageFolder, bindButton);
+      addButtons(*sheet, set, p, imageFolder, bindButton, true);
     else
       hidden.emplace_back(sheet);
   }

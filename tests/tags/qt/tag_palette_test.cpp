@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include "editor/qt/html_redit.h"
 #include "platform/paths.h"
@@ -269,6 +270,35 @@ TEST_F(Palette, AStagedPaletteShowsItsFirstPageAtOnceAndEndsAsOneBuiltWhole) {
   EXPECT_EQ(first[0], whole[0]) << "the page on show is whole";
   staged.hiddenPages();
   EXPECT_EQ(shapeOf(palette), whole);
+}
+
+TEST_F(Palette, ThePageOnShowOfAStagedPaletteGivesEachButtonItsOwnPicture) {
+  // Pictures of different colours between tags that leave no button or no picture, so
+  // that a picture given to the wrong button shows.
+  fs::create_directories(platform::toOsPath(imageFolder()));
+  const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
+  const char* files[] = {"red.png", "green.png", "blue.bmp", "yellow.PNG"};
+  for (int i = 0; i < 4; ++i) {
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(colours[i]);
+    ASSERT_TRUE(image.save(QString::fromStdString(platform::toOsPath(imageFolder() + files[i]))));
+  }
+  addPage(*set, "基本",
+          {tagOf("A", "<A>", "red.png"), tagOf("H", "<H>", "green.png", tsHidden),
+           tagOf("B", "<B>", ""), tagOf("C", "<C>", "green.png"), tagOf("D", "<D>", "../red.png"),
+           tagOf("E", "<E>", "missing.png"), tagOf("F", "<F>", "blue.bmp"),
+           tagOf("G", "<G>", "yellow.PNG")});
+  BuildTagPaletteStaged(palette, *set, imageFolder(), [](QObject*) {});
+  std::vector<QToolButton*> buttons = buttonsOf(palette, 0);
+  ASSERT_EQ(buttons.size(), 7u);
+  const std::optional<QColor> expected[] = {Qt::red,      std::nullopt, Qt::green, std::nullopt,
+                                            std::nullopt, Qt::blue,     Qt::yellow};
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    SCOPED_TRACE(buttons[i]->objectName().toStdString());
+    const QIcon icon = buttons[i]->icon();
+    ASSERT_EQ(icon.isNull(), !expected[i]);
+    if (expected[i]) EXPECT_EQ(icon.pixmap(20, 20).toImage().pixelColor(10, 10), *expected[i]);
+  }
 }
 
 TEST_F(Palette, TheHiddenPagesOfAnOlderPaletteAreNotBuilt) {
