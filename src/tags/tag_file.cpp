@@ -181,13 +181,14 @@ std::int64_t readBlocks(const text::TLightStrings& lines, const std::vector<Mark
 }
 
 bool emptyOpt(const TTagOpt& opt) {
-  const TTagOpt none;
+  static const TTagOpt none;
   return opt.Name.empty() && opt.Kind == none.Kind && opt.Quote == none.Quote &&
          opt.Hint.empty() && opt.List.empty();
 }
 
 bool emptyTag(const TTag& tag) {
-  const TTag none;
+  // Made once: an empty slot holds some fifty strings.
+  static const TTag none;
   return tag.Name.empty() && tag.Kind == none.Kind && tag.Define.empty() &&
          tag.ElemName.empty() && tag.Format.empty() && tag.Show == none.Show &&
          tag.Image.empty() && tag.Hint.empty() && tag.HelpNo.empty() &&
