@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   QM_FUZZ_CHECK(direct.text == loaded.text(), what);
   QM_FUZZ_CHECK(direct.table == loaded.styleTable(), what);
   for (std::size_t i = 0; i < loaded.size(); ++i) {
-    const richedit::StyleTable::Index s = i < direct.styles.size() ? direct.styles[i] : 0;
+    const richedit::StyleTable::Index s = i < direct.runs.size() ? direct.runs.styleAt(i) : 0;
     QM_FUZZ_CHECK(s == loaded.styleAt(i), what + " at " + std::to_string(i));
   }
 

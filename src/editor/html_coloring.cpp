@@ -254,9 +254,7 @@ richedit::StyledText ColoredText(std::string_view text, const ColoringFields& fi
     text[i] == '\r' ? ++size : --size;
   richedit::StyledText out;
   out.text.resize(size);
-  out.styles.resize(out.text.size());
   char* bytes = out.text.data();
-  richedit::StyleTable::Index* style = out.styles.data();
   // The reader enters a style in its table where a byte first takes it, and the closing
   // paragraph mark that of the last run.
   std::array<int, kFormats> index;
@@ -271,21 +269,18 @@ richedit::StyledText ColoredText(std::string_view text, const ColoringFields& fi
     const std::string_view b = run.bytes;
     // A run of LFs alone leaves nothing in the document, not even its style.
     if (b.empty() || (b[0] == '\n' && b.find_first_not_of('\n') == std::string_view::npos)) return;
-    const richedit::StyleTable::Index s = indexOf(format);
+    const char* const runStart = bytes;
     for (std::size_t i = 0; i < b.size();) {
       std::size_t j = text::findAnyOf3(b.data(), i, b.size(), '\r', '\n', '\n');
       std::memcpy(bytes, b.data() + i, j - i);
-      std::memset(style, s, j - i);
       bytes += j - i;
-      style += j - i;
       if (j < b.size() && b[j] == '\r') {
         *bytes++ = '\r';
         *bytes++ = '\n';
-        *style++ = s;
-        *style++ = s;
       }
       i = j + 1;
     }
+    out.runs.append(static_cast<std::size_t>(bytes - runStart), indexOf(format));
   });
   indexOf(format);
   return out;

@@ -6,12 +6,9 @@
 namespace richedit {
 namespace {
 
-// memcpy and memset want real pointers even for no bytes, and an empty buffer has none.
+// memcpy wants real pointers even for no bytes, and an empty buffer has none.
 void copyBytes(void* to, const void* from, std::size_t n) {
   if (n > 0) std::memcpy(to, from, n);
-}
-void fillBytes(void* to, int value, std::size_t n) {
-  if (n > 0) std::memset(to, value, n);
 }
 
 }  // namespace
@@ -19,8 +16,6 @@ void fillBytes(void* to, int value, std::size_t n) {
 void GapBuffer::clear() {
   buf_.clear();
   buf_.shrink_to_fit();
-  styles_.clear();
-  styles_.shrink_to_fit();
   gapStart_ = gapLength_ = size_ = 0;
 }
 
@@ -46,22 +41,14 @@ std::string GapBuffer::copy(std::size_t pos, std::size_t len) const {
 void GapBuffer::moveGap(std::size_t to) const {
   if (to == gapStart_) return;
   char* b = buf_.data();
-  Style* st = styles_.data();
-  if (to < gapStart_) {
-    std::size_t n = gapStart_ - to;
-    std::memmove(b + to + gapLength_, b + to, n);
-    std::memmove(st + to + gapLength_, st + to, n);
-  } else {
-    std::size_t n = to - gapStart_;
-    std::memmove(b + gapStart_, b + gapStart_ + gapLength_, n);
-    std::memmove(st + gapStart_, st + gapStart_ + gapLength_, n);
-  }
+  if (to < gapStart_) std::memmove(b + to + gapLength_, b + to, gapStart_ - to);
+  else std::memmove(b + gapStart_, b + gapStart_ + gapLength_, to - gapStart_);
   gapStart_ = to;
 }
 
 // Puts the gap at pos, swallows the removed bytes after it and makes it at least room
 // bytes wide, growing by an eighth rather than doubling so that a full document stays
-// near two bytes per byte of text.
+// near one byte per byte of text.
 void GapBuffer::openGap(std::size_t pos, std::size_t removed, std::size_t room) {
   moveGap(pos);
   gapLength_ += removed;
@@ -70,63 +57,37 @@ void GapBuffer::openGap(std::size_t pos, std::size_t removed, std::size_t room) 
   std::size_t newSize = size_ + room;
   std::size_t gap = room + newSize / 8 + 256;
   std::string nb(size_ + gap, '\0');
-  std::vector<Style> ns(size_ + gap, 0);
   std::size_t tail = size_ - pos;
   copyBytes(nb.data(), buf_.data(), pos);
   copyBytes(nb.data() + pos + gap, buf_.data() + pos + gapLength_, tail);
-  copyBytes(ns.data(), styles_.data(), pos);
-  copyBytes(ns.data() + pos + gap, styles_.data() + pos + gapLength_, tail);
   buf_.swap(nb);
-  styles_.swap(ns);
   gapLength_ = gap;
 }
 
-void GapBuffer::replace(std::size_t pos, std::size_t removed, std::string_view bytes, Style style) {
+void GapBuffer::replace(std::size_t pos, std::size_t removed, std::string_view bytes) {
   std::size_t n = bytes.size();
   openGap(pos, removed, n);
   copyBytes(buf_.data() + pos, bytes.data(), n);
-  fillBytes(styles_.data() + pos, style, n);
   gapStart_ += n;
   gapLength_ -= n;
   size_ += n;
 }
 
-void GapBuffer::setStyles(std::size_t pos, std::size_t len, const Style* styles) {
-  std::size_t end = pos + len;
-  std::size_t before = pos < gapStart_ ? std::min(end, gapStart_) - pos : 0;
-  copyBytes(styles_.data() + pos, styles, before);
-  if (end > gapStart_) {
-    std::size_t from = std::max(pos, gapStart_);
-    copyBytes(styles_.data() + from + gapLength_, styles + before, end - from);
-  }
-}
-
-void GapBuffer::setStyle(std::size_t pos, std::size_t len, Style style) {
-  std::size_t end = pos + len;
-  if (pos < gapStart_) fillBytes(styles_.data() + pos, style, std::min(end, gapStart_) - pos);
-  if (end > gapStart_) {
-    std::size_t from = std::max(pos, gapStart_);
-    fillBytes(styles_.data() + from + gapLength_, style, end - from);
-  }
-}
-
-void GapBuffer::assign(std::string text, std::vector<Style> styles) {
+void GapBuffer::assign(std::string text) {
   // Trimming copies the text: only worth it when much room is spare.
   if (text.capacity() > text.size() + text.size() / 16 + 4096) text.shrink_to_fit();
-  if (styles.capacity() > styles.size() + styles.size() / 16 + 4096) styles.shrink_to_fit();
   buf_ = std::move(text);
-  styles_ = std::move(styles);
   size_ = buf_.size();
   gapStart_ = size_;
   gapLength_ = 0;
 }
 
-GapBuffer::Span GapBuffer::span(std::size_t pos, std::size_t len, bool toEnd) const {
+std::string_view GapBuffer::span(std::size_t pos, std::size_t len, bool toEnd) const {
   std::size_t end = pos + len;
   if (gapStart_ > pos && gapStart_ < end)
     moveGap(toEnd || gapStart_ - pos > end - gapStart_ ? end : pos);
   std::size_t at = pos < gapStart_ ? pos : pos + gapLength_;
-  return {std::string_view(buf_.data() + at, len), styles_.data() + at};
+  return std::string_view(buf_.data() + at, len);
 }
 
 }  // namespace richedit

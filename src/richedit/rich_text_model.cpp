@@ -8,6 +8,7 @@ RichTextModel::RichTextModel() { clear(); }
 
 void RichTextModel::clear() {
   bytes_.clear();
+  runs_.clear();
   lines_.clear();
   table_ = StyleTable{};
   ++revision_;
@@ -47,13 +48,12 @@ StyleTable::Index StyleTable::intern(const TextStyle& style) {
 }
 
 // Replaces len bytes at pos (both within the text) and tells no one yet.
-std::size_t RichTextModel::replaceBytes(std::size_t pos, std::size_t len, std::string_view bytes,
-                                        StyleIndex style) {
+std::size_t RichTextModel::replaceBytes(std::size_t pos, std::size_t len, std::string_view bytes) {
   std::size_t rest = size() - len;
   std::size_t room = rest >= maxLength_ ? 0 : maxLength_ - rest;
   std::size_t n = platform::fittingPrefix(bytes, room);
   if (!listeners_.empty()) removed_ = bytes_.copy(pos, len);
-  bytes_.replace(pos, len, bytes.substr(0, n), style);
+  bytes_.replace(pos, len, bytes.substr(0, n));
   lines_.update(bytes_, pos, len, n);
   ++revision_;
   return n;
@@ -64,7 +64,8 @@ std::size_t RichTextModel::replace(std::size_t pos, std::size_t len, std::string
   pos = std::min(pos, size());
   len = std::min(len, size() - pos);
   std::size_t linesBefore = lineCount();
-  std::size_t n = replaceBytes(pos, len, bytes, style);
+  std::size_t n = replaceBytes(pos, len, bytes);
+  runs_.replace(pos, len, n, style);
   notifyReplaced(pos, len, n, linesBefore);
   return n;
 }
@@ -74,8 +75,8 @@ std::size_t RichTextModel::replace(std::size_t pos, std::size_t len, std::string
   pos = std::min(pos, size());
   len = std::min(len, size() - pos);
   std::size_t linesBefore = lineCount();
-  std::size_t n = replaceBytes(pos, len, bytes, StyleIndex{0});
-  bytes_.setStyles(pos, n, styles);
+  std::size_t n = replaceBytes(pos, len, bytes);
+  runs_.replace(pos, len, n, styles);
   notifyReplaced(pos, len, n, linesBefore);
   return n;
 }
@@ -83,7 +84,7 @@ std::size_t RichTextModel::replace(std::size_t pos, std::size_t len, std::string
 void RichTextModel::setStyle(std::size_t pos, std::size_t len, StyleIndex style) {
   pos = std::min(pos, size());
   len = std::min(len, size() - pos);
-  bytes_.setStyle(pos, len, style);
+  runs_.setStyle(pos, len, style);
   ++revision_;
   for (TextListener* l : listeners_) l->stylesChanged(pos, len);
 }
@@ -91,29 +92,40 @@ void RichTextModel::setStyle(std::size_t pos, std::size_t len, StyleIndex style)
 void RichTextModel::setColor(std::size_t pos, std::size_t len, ColorRef color) {
   pos = std::min(pos, size());
   len = std::min(len, size() - pos);
-  const std::size_t end = pos + len;
-  for (std::size_t i = pos; i < end;) {
-    std::size_t j = i + 1;
-    while (j < end && styleAt(j) == styleAt(i)) ++j;
-    TextStyle t = style(styleAt(i));
-    t.color = color;
-    bytes_.setStyle(i, j - i, internStyle(t));
-    i = j;
+  // Each style in the range maps onto its recoloured one, entered in the table in the
+  // order the runs first show it.
+  StyleIndex map[256];
+  bool mapped[256] = {};
+  for (std::size_t i = pos, end = pos + len; i < end;) {
+    StyleRun r = runAt(i);
+    if (!mapped[r.style]) {
+      TextStyle t = style(r.style);
+      t.color = color;
+      map[r.style] = internStyle(t);
+      mapped[r.style] = true;
+    }
+    i = r.end;
   }
+  runs_.remap(pos, len, map);
   ++revision_;
   for (TextListener* l : listeners_) l->stylesChanged(pos, len);
 }
 
 void RichTextModel::assign(StyledText content) {
   std::string& text = content.text;
-  std::vector<StyleIndex>& styles = content.styles;
-  styles.resize(text.size(), 0);
-  if (text.size() > maxLength_) {
-    std::size_t n = platform::fittingPrefix(text, maxLength_);
-    text.resize(n);
-    styles.resize(n);
+  if (text.size() > maxLength_) text.resize(platform::fittingPrefix(text, maxLength_));
+  const std::size_t n = text.size();
+  if (content.runs.size() > 0) {
+    runs_ = std::move(content.runs);
+    if (runs_.size() > n) runs_.replace(n, runs_.size() - n, 0, StyleIndex{0});
+    runs_.append(n - runs_.size(), 0);
+    runs_.compact();
+  } else {
+    std::vector<StyleIndex>& styles = content.styles;
+    styles.resize(n, 0);
+    runs_.assign(styles.data(), n);
   }
-  bytes_.assign(std::move(text), std::move(styles));
+  bytes_.assign(std::move(text));
   table_ = std::move(content.table);
   lines_.rebuild(bytes_.all());
   ++revision_;
@@ -131,17 +143,15 @@ std::size_t RichTextModel::lineOfOffset(std::size_t pos) const {
   return lines_.lineOf(std::min(pos, size()));
 }
 
-RichTextModel::LineSpan RichTextModel::lineSpan(std::size_t line) const {
+std::string_view RichTextModel::lineText(std::size_t line) const {
   std::size_t s = lineStart(line);
-  GapBuffer::Span sp = bytes_.span(s, lineEnd(line) - s, true);
-  return {sp.text, sp.styles};
+  return bytes_.span(s, lineEnd(line) - s, true);
 }
 
-RichTextModel::LineSpan RichTextModel::span(std::size_t pos, std::size_t len) const {
+std::string_view RichTextModel::span(std::size_t pos, std::size_t len) const {
   pos = std::min(pos, size());
   len = std::min(len, size() - pos);
-  GapBuffer::Span sp = bytes_.span(pos, len);
-  return {sp.text, sp.styles};
+  return bytes_.span(pos, len);
 }
 
 // The start of the character that holds the byte pos-1 (pos > 0). A trail byte can look

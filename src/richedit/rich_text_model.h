@@ -1,15 +1,15 @@
 #pragma once
-// The text of our rich edit control, without any window: Shift_JIS bytes, one style
-// index per byte into a small table of colour + font attributes, and the line starts,
+// The text of our rich edit control, without any window: Shift_JIS bytes, a style index
+// for each byte into a small table of colour + font attributes, and the line starts,
 // kept up to date edit by edit so that no ordinary edit touches the whole text.
 //
 // Positions are byte offsets from 0. A line ends at CR LF (or at a lone CR or LF, which
 // only foreign text brings). Caret positions are character boundaries: never inside a
 // double-byte character, never between the CR and the LF of a line break.
 //
-// The bytes and styles live in a gap buffer and the line starts carry one pending shift
-// (line_index.h), so that typing anywhere in a megabyte costs what it costs in a
-// kilobyte. Reading the whole text as one view closes the gap; views from text() and
+// The bytes live in a gap buffer, the styles as runs (style_runs.h) and the line starts
+// in blocks (line_index.h), so that typing anywhere in a megabyte costs what it costs in
+// a kilobyte. Reading the whole text as one view closes the gap; views from text() and
 // lineText() stay valid until the next change or the next call of either. Words and
 // find are built on this interface (words.h, find.h).
 #include <cstddef>
@@ -21,6 +21,7 @@
 #include "platform/sjis_codec.h"
 #include "richedit/gap_buffer.h"
 #include "richedit/line_index.h"
+#include "richedit/style_runs.h"
 
 namespace richedit {
 
@@ -43,7 +44,7 @@ struct TextStyle {
 // colour if possible).
 class StyleTable {
  public:
-  using Index = GapBuffer::Style;
+  using Index = StyleRuns::Style;
   static constexpr std::size_t kMaxStyles = 256;
 
   const TextStyle& operator[](Index index) const { return styles_[index]; }
@@ -55,12 +56,14 @@ class StyleTable {
   std::vector<TextStyle> styles_{TextStyle{}};
 };
 
-// A whole content, made before it goes in: the bytes, the style of each (missing ones are
-// 0) and the table those refer to.
+// A whole content, made before it goes in: the bytes, their styles and the table those
+// refer to. The styles are either runs (when `runs` holds any; bytes past them are 0)
+// or one a byte in `styles` (missing ones are 0), whichever the maker finds cheaper.
 struct StyledText {
   std::string text;
   std::vector<StyleTable::Index> styles;
   StyleTable table;
+  StyleRuns runs{};
 };
 
 // A change of the text: the bytes [pos, pos + removed) became [pos, pos + inserted).
@@ -85,7 +88,8 @@ class TextListener {
 
 class RichTextModel {
  public:
-  using StyleIndex = GapBuffer::Style;
+  using StyleIndex = StyleRuns::Style;
+  using StyleRun = StyleRuns::Run;
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
   static constexpr std::size_t kMaxStyles = StyleTable::kMaxStyles;
   static constexpr std::size_t kDefaultMaxLength = 1048576;
@@ -97,7 +101,10 @@ class RichTextModel {
   std::string_view text() const { return bytes_.all(); }
   std::string text(std::size_t pos, std::size_t len) const;
   unsigned char byteAt(std::size_t pos) const { return bytes_.byteAt(pos); }
-  StyleIndex styleAt(std::size_t pos) const { return bytes_.styleAt(pos); }
+  StyleIndex styleAt(std::size_t pos) const { return runs_.styleAt(pos); }
+  // The run of one style that holds the byte at pos (pos < size()): walk a range by its
+  // runs rather than byte by byte.
+  StyleRun runAt(std::size_t pos) const { return runs_.runAt(pos); }
 
   // The style table (see StyleTable). Entries live until the whole text is replaced.
   const TextStyle& style(StyleIndex index) const { return table_[index]; }
@@ -131,13 +138,11 @@ class RichTextModel {
   // Offset just before the line's break (or the end of the text for the last line).
   std::size_t lineEnd(std::size_t line) const;
   std::size_t lineOfOffset(std::size_t pos) const;
-  // Bytes of the line without its break, and their styles.
-  using LineSpan = GapBuffer::Span;
-  LineSpan lineSpan(std::size_t line) const;
-  // Bytes [pos, pos + len) and their styles in one piece: the gap moves only when it lies
-  // inside, to the nearer end, so that a piece of a long line costs its own length.
-  LineSpan span(std::size_t pos, std::size_t len) const;
-  std::string_view lineText(std::size_t line) const { return lineSpan(line).text; }
+  // Bytes of the line without its break.
+  std::string_view lineText(std::size_t line) const;
+  // Bytes [pos, pos + len) in one piece: the gap moves only when it lies inside, to the
+  // nearer end, so that a piece of a long line costs its own length.
+  std::string_view span(std::size_t pos, std::size_t len) const;
 
   // Character boundaries. prev/next step over one character (CR LF counts as one);
   // snap moves a position that is not a boundary back onto the character's start.
@@ -163,11 +168,12 @@ class RichTextModel {
 
  private:
   std::size_t charStartBefore(std::size_t pos) const;
-  std::size_t replaceBytes(std::size_t pos, std::size_t len, std::string_view bytes, StyleIndex style);
+  std::size_t replaceBytes(std::size_t pos, std::size_t len, std::string_view bytes);
   void notifyReplaced(std::size_t pos, std::size_t len, std::size_t inserted, std::size_t linesBefore);
   void notifyReset();
 
   GapBuffer bytes_;
+  StyleRuns runs_;
   LineIndex lines_;
   StyleTable table_;
   std::size_t maxLength_ = kDefaultMaxLength;

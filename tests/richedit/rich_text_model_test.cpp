@@ -106,10 +106,7 @@ TEST(RichTextModel, RandomEditsKeepTextStylesAndLines) {
     ASSERT_EQ(m.size(), shadow.size());
     std::size_t from = pos >= 4 ? pos - 4 : 0;
     ASSERT_EQ(m.text(from, 12), shadow.substr(from, 12));
-    RichTextModel::LineSpan sp = m.span(from, 12);  // the gap lies inside it, mostly
-    ASSERT_EQ(sp.text, shadow.substr(from, 12));
-    ASSERT_EQ(std::string(reinterpret_cast<const char*>(sp.styles), sp.text.size()),
-              shadowStyles.substr(from, 12));
+    ASSERT_EQ(m.span(from, 12), shadow.substr(from, 12));  // the gap lies inside it, mostly
     for (std::size_t i = from; i < std::min(shadow.size(), from + 12); ++i)
       ASSERT_EQ(m.styleAt(i), static_cast<unsigned char>(shadowStyles[i])) << i;
     std::vector<std::size_t> ref = referenceLineStarts(shadow);

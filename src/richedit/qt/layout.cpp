@@ -422,7 +422,7 @@ bool Layout::editPieces(Line& l, std::size_t line, std::size_t at, std::size_t r
   }
   std::vector<Piece> fresh;
   std::size_t b = from;
-  std::string_view region = m.span(m.lineStart(line) + from, to - from).text;
+  std::string_view region = m.span(m.lineStart(line) + from, to - from);
   for (std::size_t cut : pieceEnds(region, 0, region.size(), pieceLimit())) {
     std::size_t e = from + cut;
     Piece p = estimatedPiece(b, e);
@@ -539,8 +539,7 @@ void Layout::build(Shaped& sh, const Line& l, std::size_t line, std::size_t k) {
   styles_.update(model_);
   std::size_t start = m.lineStart(line);
   std::size_t first = piece.begin, len = piece.end - piece.begin;
-  RichTextModel::LineSpan span = m.span(start + first, len);
-  std::string_view bytes = span.text;
+  std::string_view bytes = m.span(start + first, len);
   QString s;
   s.reserve(static_cast<qsizetype>(len));
   sh.map.assign(len + 1, 0);
@@ -568,19 +567,20 @@ void Layout::build(Shaped& sh, const Line& l, std::size_t line, std::size_t k) {
 
   // The line's first style gives the layout its font, so that the runs of a coloured
   // line carry only their colours: one font makes shaping much cheaper.
-  const RichTextModel::StyleIndex* st = span.styles;
   RichTextModel::StyleIndex baseStyle = plain_ || l.length == 0 ? 0 : m.styleAt(start);
   const QFont& baseFont = styles_.font(baseStyle);
   QList<QTextLayout::FormatRange> formats;
   if (!plain_) {
     std::int8_t sameFont[RichTextModel::kMaxStyles];
     std::fill(std::begin(sameFont), std::end(sameFont), std::int8_t{-1});
+    const std::size_t at = start + first;
     std::size_t b = 0;
     while (b < len) {
+      const RichTextModel::StyleRun run = m.runAt(at + b);
+      std::size_t e = std::min(len, run.end - at);
       // Runs end at the caret too, where a composition may stand between the bytes.
-      std::size_t e = b + 1;
-      while (e < len && st[e] == st[b] && e != caretInLine) ++e;
-      RichTextModel::StyleIndex c = st[b];
+      if (b < caretInLine && caretInLine < e) e = caretInLine;
+      RichTextModel::StyleIndex c = run.style;
       if (sameFont[c] < 0) sameFont[c] = styles_.font(c) == baseFont ? 1 : 0;
       if (!sameFont[c] || styles_.color(c).isValid()) {
         QTextLayout::FormatRange r;

@@ -198,9 +198,10 @@ RichEdit::StyleRun RichEdit::styleRunAt(std::size_t pos) const {
     const std::size_t line = model_.lineOfOffset(pos);
     const std::size_t first = model_.lineStart(line);
     const std::size_t last = std::min(size, line + 1 < model_.lineCount() ? model_.lineStart(line + 1) : size);
-    s = model_.styleAt(pos);
-    while (run.start > first && model_.styleAt(run.start - 1) == s) --run.start;
-    while (run.end < last && model_.styleAt(run.end) == s) ++run.end;
+    const RichTextModel::StyleRun r = model_.runAt(pos);
+    s = r.style;
+    run.start = std::max(r.start, first);
+    run.end = std::min(r.end, last);
   } else if (pos < size) {
     run.start = 0;
     run.end = size;
