@@ -1,7 +1,7 @@
 // The rich text model's edits against a plain string and a style per byte: the text,
-// the styles, the lines, the character boundaries and the steps over them, and find
-// (a match starts and ends on boundaries, letters of single-byte characters in either
-// case unless the case must match).
+// the styles and their runs, the lines, the character boundaries and the steps over
+// them, and find (a match starts and ends on boundaries, letters of single-byte
+// characters in either case unless the case must match).
 #include <set>
 #include <vector>
 
@@ -46,6 +46,13 @@ std::size_t findByRule(const Plain& p, std::string_view what, std::size_t from, 
 void checkAgainst(const RichTextModel& m, const Plain& p, const std::string& trail) {
   QM_FUZZ_CHECK(m.text() == p.text, trail);
   for (std::size_t i = 0; i < p.text.size(); ++i) QM_FUZZ_CHECK(m.styleAt(i) == p.styles[i], trail);
+  // The runs end where the style changes, and nowhere else.
+  for (std::size_t at = 0; at < p.text.size();) {
+    const RichTextModel::StyleRun r = m.runAt(at);
+    QM_FUZZ_CHECK(r.start == at && r.end > at && r.end <= p.text.size(), trail);
+    QM_FUZZ_CHECK(r.end == p.text.size() || p.styles[r.end] != r.style, trail);
+    at = r.end;
+  }
   const std::vector<std::size_t> starts = qmtest::referenceLineStarts(p.text);
   QM_FUZZ_CHECK(m.lineCount() == starts.size(), trail);
   for (std::size_t l = 0; l < starts.size(); ++l) {

@@ -12,7 +12,8 @@ std::size_t StyleRuns::runCount() const {
 
 // The block that holds the byte at pos (pos < size()).
 std::size_t StyleRuns::blockOf(std::size_t pos) const {
-  return static_cast<std::size_t>(std::upper_bound(starts_.begin(), starts_.end(), pos) - starts_.begin()) - 1;
+  const auto after = std::upper_bound(starts_.begin(), starts_.end(), pos);
+  return static_cast<std::size_t>(after - starts_.begin()) - 1;
 }
 
 std::size_t StyleRuns::blockEnd(std::size_t block) const {
@@ -47,16 +48,19 @@ void StyleRuns::splice(std::size_t pos, std::size_t removed, std::size_t inserte
     last = blockOf(std::min(pos + removed, size_ - 1)) + 1;
     std::size_t runs = 0;
     for (std::size_t k = first; k < last; ++k) runs += blocks_[k].count;
-    // A thin block takes in its neighbour, so that edits do not leave many nearly empty.
-    if (runs < kBlock / 2 && last < blocks_.size()) ++last;
+    // A thin block takes in its neighbour, so that edits do not leave many nearly empty;
+    // only a quarter full, so that runs coming and going at a block's edge do not split
+    // and join it over and over.
+    if (runs < kBlock / 4 && last < blocks_.size()) ++last;
   }
   const std::size_t from = first < last ? starts_[first] : 0;
   old_.clear();
   for (std::size_t k = first; k < last; ++k) {
     const Block& b = blocks_[k];
-    for (std::size_t i = 0; i < b.count; ++i)
-      old_.push_back({starts_[k] + b.offsets[i], i + 1 < b.count ? starts_[k] + b.offsets[i + 1] : blockEnd(k),
-                      b.styles[i]});
+    for (std::size_t i = 0; i < b.count; ++i) {
+      const std::size_t end = i + 1 < b.count ? starts_[k] + b.offsets[i + 1] : blockEnd(k);
+      old_.push_back({starts_[k] + b.offsets[i], end, b.styles[i]});
+    }
   }
   pieces_.clear();
   const std::size_t cut = pos + removed;
@@ -99,7 +103,8 @@ void StyleRuns::splice(std::size_t pos, std::size_t removed, std::size_t inserte
     starts_.insert(starts_.begin() + f, freshStarts_.begin(), freshStarts_.end());
   }
   const auto delta = static_cast<std::uint32_t>(inserted - removed);  // modulo 2^32 on purpose
-  for (std::size_t k = first + written; k < starts_.size(); ++k) starts_[k] += delta;
+  if (delta != 0)
+    for (std::size_t k = first + written; k < starts_.size(); ++k) starts_[k] += delta;
   size_ = size_ - removed + inserted;
   // A large edit's room goes with it; a keystroke's stays for the next.
   if (pieces_.capacity() > 4 * kBlock) {

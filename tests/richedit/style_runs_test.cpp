@@ -32,7 +32,8 @@ void expectSame(const Pair& p, const std::string& trail) {
   ASSERT_EQ(m.size(), p.text.size()) << trail;
   ASSERT_EQ(m.text(), p.text) << trail;
   ASSERT_TRUE(m.styleTable() == p.table) << trail;
-  for (std::size_t i = 0; i < p.styles.size(); ++i) ASSERT_EQ(m.styleAt(i), p.styles[i]) << trail << " at " << i;
+  for (std::size_t i = 0; i < p.styles.size(); ++i)
+    ASSERT_EQ(m.styleAt(i), p.styles[i]) << trail << " at " << i;
   std::size_t at = 0;
   bool first = true;
   Index before = 0;
@@ -107,10 +108,12 @@ void runScenario(const Scenario& sc, unsigned seed) {
     const std::size_t pos = place();
     // Removals shorter than insertions, so that texts grow between loads.
     const std::size_t len = below(std::min(p.text.size() - pos, sc.most / 2));
-    const std::size_t n = sc.bigEvery > 0 && step % sc.bigEvery == sc.bigEvery - 1 ? sc.bigSize : below(sc.most);
+    const bool big = sc.bigEvery > 0 && step % sc.bigEvery == sc.bigEvery - 1;
+    const std::size_t n = big ? sc.bigSize : below(sc.most);
     const int op = static_cast<int>(below(14));
-    std::string trail = std::string(sc.name) + " step " + std::to_string(step) + " op " + std::to_string(op) +
-                        " pos " + std::to_string(pos) + " len " + std::to_string(len) + " n " + std::to_string(n);
+    std::string trail = std::string(sc.name) + " step " + std::to_string(step) + " op " +
+                        std::to_string(op) + " pos " + std::to_string(pos) + " len " +
+                        std::to_string(len) + " n " + std::to_string(n);
     switch (op) {
       case 0:
       case 1:
@@ -159,11 +162,11 @@ void runScenario(const Scenario& sc, unsigned seed) {
       }
       case 12: {  // a load: per byte (fewer styles than bytes at times) or as runs
         richedit::StyledText content;
-        const bool big = sc.bigSize > 0 && below(1) == 0;
-        const std::size_t size = big ? sc.bigSize : n;
+        const bool longLoad = sc.bigSize > 0 && below(1) == 0;
+        const std::size_t size = longLoad ? sc.bigSize : n;
         content.text = bytes(size);
         for (const TextStyle& t : made) content.table.intern(t);
-        std::vector<Index> s = stylesOf(below(size + 2), big ? sc.bigSize / 5 : 3);
+        std::vector<Index> s = stylesOf(below(size + 2), longLoad ? sc.bigSize / 5 : 3);
         if (below(1) == 0) {
           content.styles = s;
         } else {

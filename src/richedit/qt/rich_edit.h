@@ -1,6 +1,6 @@
 #pragma once
 // Our own byte-oriented rich edit control. The text lives in a RichTextModel (Shift_JIS
-// bytes, a style per byte, line starts); this widget owns caret, selection and the
+// bytes, the runs of their styles, line starts); this widget owns caret, selection and the
 // editing operations, and leaves each of its other roles to a unit of its own: the
 // layout (layout.h), which follows the model as a listener, the painting (canvas.h),
 // the scroll bars (scroller.h), keys and mouse (input.h), the input method
