@@ -105,6 +105,7 @@ class RichTextModel {
   // The run of one style that holds the byte at pos (pos < size()): walk a range by its
   // runs rather than byte by byte.
   StyleRun runAt(std::size_t pos) const { return runs_.runAt(pos); }
+  const StyleRuns& runs() const { return runs_; }
 
   // The style table (see StyleTable). Entries live until the whole text is replaced.
   const TextStyle& style(StyleIndex index) const { return table_[index]; }

@@ -115,7 +115,29 @@ void StyleRuns::splice(std::size_t pos, std::size_t removed, std::size_t inserte
   }
 }
 
+// Typing into a run in its own style only moves the runs after it: the one run that holds
+// the edit, and keeps a byte of its own, grows or shrinks in place.
+bool StyleRuns::resizeRun(std::size_t pos, std::size_t removed, std::size_t inserted, Style style) {
+  if (size_ == 0) return false;
+  const std::size_t q = pos > 0 ? pos - 1 : 0;  // a byte of the run that grows
+  const std::size_t k = blockOf(q);
+  Block& b = blocks_[k];
+  const std::size_t base = starts_[k];
+  const std::uint16_t* o = b.offsets;
+  const auto i = static_cast<std::size_t>(std::upper_bound(o, o + b.count, q - base) - o) - 1;
+  const std::size_t start = base + o[i], end = i + 1 < b.count ? base + o[i + 1] : blockEnd(k);
+  if (b.styles[i] != style || pos + removed > end || (start == pos && pos + removed == end)) return false;
+  if (inserted > removed && i + 1 < b.count && o[b.count - 1] + (inserted - removed) > 0xFFFFu) return false;
+  const auto delta = static_cast<std::uint32_t>(inserted - removed);  // modulo 2^32 on purpose
+  for (std::size_t j = i + 1; j < b.count; ++j)
+    b.offsets[j] = static_cast<std::uint16_t>(b.offsets[j] + delta);
+  for (std::size_t j = k + 1; j < starts_.size(); ++j) starts_[j] += delta;
+  size_ = size_ - removed + inserted;
+  return true;
+}
+
 void StyleRuns::replace(std::size_t pos, std::size_t removed, std::size_t inserted, Style style) {
+  if (resizeRun(pos, removed, inserted, style)) return;
   splice(pos, removed, inserted, [&] { push(inserted, style); });
 }
 
@@ -130,7 +152,13 @@ void StyleRuns::replace(std::size_t pos, std::size_t removed, std::size_t insert
   });
 }
 
-void StyleRuns::setStyle(std::size_t pos, std::size_t len, Style style) { replace(pos, len, len, style); }
+void StyleRuns::setStyle(std::size_t pos, std::size_t len, Style style) {
+  if (len == 0) return;
+  // Colouring again what is coloured so already changes nothing.
+  const Run r = runAt(pos);
+  if (r.style == style && pos + len <= r.end) return;
+  replace(pos, len, len, style);
+}
 
 void StyleRuns::setStyles(std::size_t pos, std::size_t len, const Style* styles) {
   replace(pos, len, len, styles);

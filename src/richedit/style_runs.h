@@ -69,6 +69,7 @@ class StyleRuns {
   template <class Fill>
   void splice(std::size_t pos, std::size_t removed, std::size_t inserted, Fill&& fill);
   void push(std::size_t length, Style style);
+  bool resizeRun(std::size_t pos, std::size_t removed, std::size_t inserted, Style style);
 
   std::vector<std::uint32_t> starts_;  // where each block's first run starts
   std::vector<Block> blocks_;

@@ -34,7 +34,7 @@ void expectSame(const Pair& p, const std::string& trail) {
   ASSERT_TRUE(m.styleTable() == p.table) << trail;
   for (std::size_t i = 0; i < p.styles.size(); ++i)
     ASSERT_EQ(m.styleAt(i), p.styles[i]) << trail << " at " << i;
-  std::size_t at = 0;
+  std::size_t at = 0, runs = 0;
   bool first = true;
   Index before = 0;
   while (at < m.size()) {
@@ -52,7 +52,9 @@ void expectSame(const Pair& p, const std::string& trail) {
     first = false;
     before = r.style;
     at = r.end;
+    ++runs;
   }
+  ASSERT_EQ(m.runs().runCount(), runs) << trail << ": runs that no byte finds";
 }
 
 struct Scenario {
@@ -120,7 +122,8 @@ void runScenario(const Scenario& sc, unsigned seed) {
       case 2:
       case 3:
       case 4: {  // in one style, or a removal
-        const Index s = style();
+        // Long ones go into the run before them at times, which then grows in place.
+        const Index s = big && pos > 0 && below(1) == 0 ? p.styles[pos - 1] : style();
         const std::string ins = op == 4 ? std::string() : bytes(n);
         const std::size_t in = p.model.replace(pos, len, ins, s);
         p.text.replace(pos, len, ins.substr(0, in));
