@@ -37,9 +37,9 @@ void StyleRuns::push(std::size_t length, Style style) {
 }
 
 // The bytes [pos, pos + removed) become `inserted` bytes whose runs fill() pushes. Only
-// the blocks that hold the byte before pos and the byte at pos + removed are read and
-// written: the runs just outside them keep their styles at their edges, so they cannot
-// come to equal what is written next to them.
+// the blocks from the one that holds the byte before pos to the one that holds the byte
+// at pos + removed are read and written: the runs just outside them keep their styles at
+// their edges, so they cannot come to equal what is written next to them.
 template <class Fill>
 void StyleRuns::splice(std::size_t pos, std::size_t removed, std::size_t inserted, Fill&& fill) {
   std::size_t first = 0, last = 0;
@@ -107,7 +107,7 @@ void StyleRuns::splice(std::size_t pos, std::size_t removed, std::size_t inserte
     for (std::size_t k = first + written; k < starts_.size(); ++k) starts_[k] += delta;
   size_ = size_ - removed + inserted;
   // A large edit's room goes with it; a keystroke's stays for the next.
-  if (pieces_.capacity() > 4 * kBlock) {
+  if (pieces_.capacity() > 4 * kBlock || old_.capacity() > 4 * kBlock) {
     pieces_ = {};
     old_ = {};
     fresh_ = {};
@@ -165,6 +165,7 @@ void StyleRuns::setStyles(std::size_t pos, std::size_t len, const Style* styles)
 }
 
 void StyleRuns::remap(std::size_t pos, std::size_t len, const Style (&map)[256]) {
+  if (len == 0) return;
   const std::size_t end = pos + len;
   splice(pos, len, len, [&] {
     for (const Run& r : old_) {

@@ -29,7 +29,7 @@ class StyleRuns {
 
   // The number of bytes styled.
   std::size_t size() const { return size_; }
-  std::size_t runCount() const;
+  std::size_t runCount() const;  // walks the blocks
   // The style of the byte at pos, and the whole run that holds it (pos < size()).
   Style styleAt(std::size_t pos) const { return runAt(pos).style; }
   Run runAt(std::size_t pos) const;
