@@ -20,13 +20,19 @@ std::size_t StyleRuns::blockEnd(std::size_t block) const {
   return block + 1 < starts_.size() ? starts_[block + 1] : size_;
 }
 
+// The run of the block that holds the byte at pos (which the block holds).
+std::size_t StyleRuns::runIn(std::size_t block, std::size_t pos) const {
+  const std::uint16_t* o = blocks_[block].offsets;
+  const std::size_t d = pos - starts_[block];
+  return static_cast<std::size_t>(std::upper_bound(o, o + blocks_[block].count, d) - o) - 1;
+}
+
 StyleRuns::Run StyleRuns::runAt(std::size_t pos) const {
   const std::size_t k = blockOf(pos);
+  const std::size_t i = runIn(k, pos);
   const Block& b = blocks_[k];
   const std::size_t base = starts_[k];
-  const std::uint16_t* o = b.offsets;
-  const auto i = static_cast<std::size_t>(std::upper_bound(o, o + b.count, pos - base) - o) - 1;
-  return {base + o[i], i + 1 < b.count ? base + o[i + 1] : blockEnd(k), b.styles[i]};
+  return {base + b.offsets[i], i + 1 < b.count ? base + b.offsets[i + 1] : blockEnd(k), b.styles[i]};
 }
 
 // Adds a piece to the runs being made, joining the last one when the style is the same.
@@ -121,10 +127,10 @@ bool StyleRuns::resizeRun(std::size_t pos, std::size_t removed, std::size_t inse
   if (size_ == 0) return false;
   const std::size_t q = pos > 0 ? pos - 1 : 0;  // a byte of the run that grows
   const std::size_t k = blockOf(q);
+  const std::size_t i = runIn(k, q);
   Block& b = blocks_[k];
   const std::size_t base = starts_[k];
   const std::uint16_t* o = b.offsets;
-  const auto i = static_cast<std::size_t>(std::upper_bound(o, o + b.count, q - base) - o) - 1;
   const std::size_t start = base + o[i], end = i + 1 < b.count ? base + o[i + 1] : blockEnd(k);
   if (b.styles[i] != style || pos + removed > end || (start == pos && pos + removed == end)) return false;
   if (inserted > removed && i + 1 < b.count && o[b.count - 1] + (inserted - removed) > 0xFFFFu) return false;

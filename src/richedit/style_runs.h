@@ -33,6 +33,10 @@ class StyleRuns {
   // The style of the byte at pos, and the whole run that holds it (pos < size()).
   Style styleAt(std::size_t pos) const { return runAt(pos).style; }
   Run runAt(std::size_t pos) const;
+  // Calls f(run) for the runs that [pos, pos + len) meets, in order, each cut to the
+  // range: one search for the first, then a step to each next.
+  template <class F>
+  void forEach(std::size_t pos, std::size_t len, F&& f) const;
 
   // The bytes [pos, pos + removed) became `inserted` bytes, all in one style, or each in
   // its own (styles holds `inserted` of them).
@@ -65,6 +69,7 @@ class StyleRuns {
   };
 
   std::size_t blockOf(std::size_t pos) const;
+  std::size_t runIn(std::size_t block, std::size_t pos) const;
   std::size_t blockEnd(std::size_t block) const;
   template <class Fill>
   void splice(std::size_t pos, std::size_t removed, std::size_t inserted, Fill&& fill);
@@ -80,5 +85,22 @@ class StyleRuns {
   std::vector<Block> fresh_;
   std::vector<std::uint32_t> freshStarts_;
 };
+
+template <class F>
+void StyleRuns::forEach(std::size_t pos, std::size_t len, F&& f) const {
+  if (len == 0) return;
+  const std::size_t end = pos + len;
+  std::size_t k = blockOf(pos);
+  for (std::size_t i = runIn(k, pos); k < blocks_.size(); ++k, i = 0) {
+    const Block& b = blocks_[k];
+    const std::size_t base = starts_[k];
+    for (; i < b.count; ++i) {
+      const std::size_t s = base + b.offsets[i];
+      if (s >= end) return;
+      const std::size_t e = i + 1 < b.count ? base + b.offsets[i + 1] : blockEnd(k);
+      f(Run{s < pos ? pos : s, e < end ? e : end, b.styles[i]});
+    }
+  }
+}
 
 }  // namespace richedit

@@ -34,7 +34,8 @@ void expectSame(const Pair& p, const std::string& trail) {
   ASSERT_TRUE(m.styleTable() == p.table) << trail;
   for (std::size_t i = 0; i < p.styles.size(); ++i)
     ASSERT_EQ(m.styleAt(i), p.styles[i]) << trail << " at " << i;
-  std::size_t at = 0, runs = 0;
+  std::size_t at = 0;
+  std::vector<RichTextModel::StyleRun> walked;
   bool first = true;
   Index before = 0;
   while (at < m.size()) {
@@ -52,9 +53,21 @@ void expectSame(const Pair& p, const std::string& trail) {
     first = false;
     before = r.style;
     at = r.end;
-    ++runs;
+    walked.push_back(r);
   }
-  ASSERT_EQ(m.runs().runCount(), runs) << trail << ": runs that no byte finds";
+  ASSERT_EQ(m.runs().runCount(), walked.size()) << trail << ": runs that no byte finds";
+  // Walking a range steps through the same runs, cut to it.
+  for (std::size_t from : {std::size_t{0}, m.size() / 3}) {
+    const std::size_t to = from == 0 ? m.size() : from + (m.size() - from) / 2;
+    std::vector<RichTextModel::StyleRun> want, got;
+    for (RichTextModel::StyleRun r : walked) {
+      r.start = std::max(r.start, from);
+      r.end = std::min(r.end, to);
+      if (r.start < r.end) want.push_back(r);
+    }
+    m.runs().forEach(from, to - from, [&](const RichTextModel::StyleRun& r) { got.push_back(r); });
+    ASSERT_EQ(got, want) << trail << " walking [" << from << ", " << to << ")";
+  }
 }
 
 struct Scenario {

@@ -574,24 +574,23 @@ void Layout::build(Shaped& sh, const Line& l, std::size_t line, std::size_t k) {
     std::int8_t sameFont[RichTextModel::kMaxStyles];
     std::fill(std::begin(sameFont), std::end(sameFont), std::int8_t{-1});
     const std::size_t at = start + first;
-    std::size_t b = 0;
-    while (b < len) {
-      const RichTextModel::StyleRun run = m.runAt(at + b);
-      std::size_t e = std::min(len, run.end - at);
-      // Runs end at the caret too, where a composition may stand between the bytes.
-      if (b < caretInLine && caretInLine < e) e = caretInLine;
-      RichTextModel::StyleIndex c = run.style;
+    m.runs().forEach(at, len, [&](const RichTextModel::StyleRun& run) {
+      const RichTextModel::StyleIndex c = run.style;
       if (sameFont[c] < 0) sameFont[c] = styles_.font(c) == baseFont ? 1 : 0;
-      if (!sameFont[c] || styles_.color(c).isValid()) {
+      if (sameFont[c] && !styles_.color(c).isValid()) return;
+      const std::size_t end = run.end - at;
+      for (std::size_t b = run.start - at; b < end;) {
+        // Runs end at the caret too, where a composition may stand between the bytes.
+        const std::size_t e = b < caretInLine && caretInLine < end ? caretInLine : end;
         QTextLayout::FormatRange r;
         r.start = sh.map[b];
         r.length = sh.map[e] - (e == caretInLine ? sh.preeditLength : 0) - r.start;
         if (!sameFont[c]) r.format.setFont(styles_.font(c));
         if (styles_.color(c).isValid()) r.format.setForeground(styles_.color(c));
         if (r.length > 0) formats.append(r);
+        b = e;
       }
-      b = e;
-    }
+    });
   }
   if (sh.preeditAt >= 0) {
     QFont pf = styles_.font(plain_ ? 0 : preedit_.style);
