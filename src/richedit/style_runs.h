@@ -7,8 +7,9 @@
 // The runs sit in blocks of up to 64: each block knows where its first run starts and
 // every other one's distance from there in 16 bits (a block ends early where a distance
 // would not fit), and the blocks' starts are a list of their own. An edit rewrites the
-// one or two blocks it falls in, and moves the later blocks by their starts alone, so
-// that a keystroke in a megabyte of runs costs what it costs in a kilobyte.
+// one or two blocks it falls in (typing into a run in its own style only the distances
+// after it), and moves the later blocks by their starts alone, so that a keystroke in a
+// megabyte of runs costs what it costs in a kilobyte.
 //
 // Positions are byte offsets; pos + len must lie within the text in every call.
 #include <cstddef>
