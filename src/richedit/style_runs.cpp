@@ -166,10 +166,6 @@ void StyleRuns::setStyle(std::size_t pos, std::size_t len, Style style) {
   replace(pos, len, len, style);
 }
 
-void StyleRuns::setStyles(std::size_t pos, std::size_t len, const Style* styles) {
-  replace(pos, len, len, styles);
-}
-
 void StyleRuns::remap(std::size_t pos, std::size_t len, const Style (&map)[256]) {
   if (len == 0) return;
   const std::size_t end = pos + len;

@@ -43,9 +43,8 @@ class StyleRuns {
   // its own (styles holds `inserted` of them).
   void replace(std::size_t pos, std::size_t removed, std::size_t inserted, Style style);
   void replace(std::size_t pos, std::size_t removed, std::size_t inserted, const Style* styles);
-  // Gives [pos, pos + len) one style, or each byte its own.
+  // Gives [pos, pos + len) one style.
   void setStyle(std::size_t pos, std::size_t len, Style style);
-  void setStyles(std::size_t pos, std::size_t len, const Style* styles);
   // Gives each byte of [pos, pos + len) the style map[its style].
   void remap(std::size_t pos, std::size_t len, const Style (&map)[256]);
 
