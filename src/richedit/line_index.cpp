@@ -31,7 +31,8 @@ void LineIndex::rebuild(std::string_view t) {
   // Our texts break lines with CR LF only: find the LFs, and walk byte by byte only
   // when some CR stands alone.
   std::size_t pairs = 0;
-  for (const char* q = b; (q = static_cast<const char*>(std::memchr(q, '\n', static_cast<std::size_t>(e - q)))) != nullptr; ++q) {
+  // An empty text may have no buffer at all, which memchr must not be given.
+  for (const char* q = b; q != e && (q = static_cast<const char*>(std::memchr(q, '\n', static_cast<std::size_t>(e - q)))) != nullptr; ++q) {
     pairs += q > b && q[-1] == '\r';
     starts.push_back(static_cast<std::uint32_t>(q - b + 1));
   }
