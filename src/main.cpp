@@ -21,6 +21,8 @@ int main(int argc, char** argv) {
   // The lists' defaults are Shift_JIS texts; the tables for them are built while the
   // application starts.
   std::jthread sjisTables(platform::prepareSjisTables);
+  // Start-up takes the tag file from here when it is still the file it reads.
+  app::TagFileAhead tagFileAhead = app::TagFileAhead::start();
   // The main menu is part of the window's layout; looking for a desktop menu bar to put
   // it in would also hold every start up for a round trip to the session bus.
   QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
@@ -32,6 +34,7 @@ int main(int argc, char** argv) {
     fontConfiguration.join();
     sjisTables.join();
     program = std::make_unique<app::ProgramState>();
+    program->tagFileAhead = std::move(tagFileAhead);
     QApplication::setApplicationName(QStringLiteral("Quillmark"));
     QGuiApplication::setDesktopFileName(QStringLiteral("quillmark"));
     platform::installFontSubstitutions();

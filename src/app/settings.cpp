@@ -329,4 +329,14 @@ void SettingsIO(SettingsMode mode, Settings& settings, ProgramLists& lists,
   SettingsIO(mode, settings, lists, window, programFolder, platform::RegistryKey::defaultPath());
 }
 
+std::string storedTagFile(const std::string& programFolder, const std::string& registryPath) {
+  platform::RegistryKey key(registryPath);
+  Store store(key);
+  Settings s;
+  const Member tagFile = &Settings::TagFile;
+  for (const Scalar& v : kScalars)
+    if (v.member == tagFile) store.readValue(v, s, defaultsFor(programFolder));
+  return s.TagFile;
+}
+
 }  // namespace app

@@ -85,4 +85,8 @@ void SettingsIO(SettingsMode mode, Settings& settings, ProgramLists& lists,
 void SettingsIO(SettingsMode mode, Settings& settings, ProgramLists& lists,
                 PlacementHost& window, const std::string& programFolder);
 
+// The tag file's name as SettingsIO would read it from the store at `registryPath`,
+// touching nothing else. Throws platform::Error as SettingsIO does.
+std::string storedTagFile(const std::string& programFolder, const std::string& registryPath);
+
 }  // namespace app

@@ -16,6 +16,8 @@ class LiveTagSet {
   TTagSet& get() { return *set_; }
   const TTagSet& get() const { return *set_; }
   int PageCount() const { return set_->PageCount; }
+  // Takes `set` as the live set, in place of a copy of it.
+  void replace(std::unique_ptr<TTagSet> set) { set_ = std::move(set); }
 
   // The tag in slot `tag` of page `page` when both lie within their counts; otherwise
   // null (a control built from an older set).

@@ -268,8 +268,12 @@ std::string TagFileText(const TTagSet& set) {
 }
 
 bool ReadTagFile(TTagSet& live, const std::string& folder, const std::string& fileName) {
+  return ParseTagFile(TagFileBytes(folder, fileName), live);
+}
+
+std::string TagFileBytes(const std::string& folder, const std::string& fileName) {
   RequireBareName(fileName);
-  return ParseTagFile(platform::readFileBytes(platform::toOsPath(folder + fileName)), live);
+  return platform::readFileBytes(platform::toOsPath(folder + fileName));
 }
 
 void WriteTagFile(const TTagSet& set, const std::string& folder, const std::string& fileName) {

@@ -44,6 +44,8 @@ std::string TagFileText(const TTagSet& set);
 // be read.
 [[nodiscard]] bool ReadTagFile(TTagSet& live, const std::string& folder,
                                const std::string& fileName);
+// The bytes of that file, with the same refusals and errors.
+std::string TagFileBytes(const std::string& folder, const std::string& fileName);
 
 // Writes `set` to the file `fileName` (a bare name) of the program folder `folder`,
 // creating it or replacing it whole: a failed write leaves the old file as it was.

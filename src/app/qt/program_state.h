@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/settings.h"
+#include "app/tag_file_ahead.h"
 #include "preview/browser.h"
 
 namespace app {
@@ -23,6 +24,9 @@ struct ProgramState {
   // writes an edited value back on leaving a row editor only while ExitRewrite is set.
   bool InspectRequest = false;
   bool ExitRewrite = true;
+
+  // The tag file as read while the application started, for start-up's first reading.
+  TagFileAhead tagFileAhead;
 };
 
 }  // namespace app

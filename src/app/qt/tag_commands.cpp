@@ -10,8 +10,15 @@ namespace app {
 
 void THTMLMainForm::ReadTagFile() {
   // A file that cannot be read throws, and the set stays as it was.
-  if (!tags::ReadTagFile(tagSet_.get(), program.programFolder, settings().TagFile))
+  std::optional<TagFileRead> ahead =
+      program.tagFileAhead.take(program.programFolder, settings().TagFile);
+  const bool valid = ahead ? ahead->valid
+                           : tags::ReadTagFile(tagSet_.get(), program.programFolder,
+                                               settings().TagFile);
+  if (!valid)
     support::MessageBoxOver(this, tags::NotATagFileMessage(), support::mtError, support::mbOK);
+  else if (ahead)
+    tagSet_.replace(std::move(ahead->set));
 }
 
 void THTMLMainForm::BuildTagPalette() {

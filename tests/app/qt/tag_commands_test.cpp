@@ -11,6 +11,8 @@
 #include <QToolButton>
 
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <memory>
 
 #include "app/qt/controls.h"
@@ -310,6 +312,69 @@ TEST_F(TagCommands, AFileThatIsNoTagFileIsReportedAndStartUpGoesOn) {
   ASSERT_EQ(modal->messages.size(), 1u);
   EXPECT_EQ(platform::fromQString(modal->messages[0].text), tags::NotATagFileMessage());
   EXPECT_EQ(modal->messages[0].icon, platform::MessageIcon::Error);
+  EXPECT_EQ(form->TagbtnPg->count(), 0);
+  EXPECT_FALSE(form->TagBarMItem->isVisible());
+  EXPECT_EQ(form->New1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N)) << "the later steps ran";
+}
+
+// The set read ahead is marked, so that the window shows whether it took it.
+std::optional<TagFileRead> markedReadAhead() {
+  std::optional<TagFileRead> read =
+      readTagFileAhead(platform::programFolderChoice().folder, platform::RegistryKey::defaultPath());
+  if (read && read->valid) read->set->TagPages[0].Name = sj("先読み");
+  return read;
+}
+
+TagFileAhead aheadOf(std::optional<TagFileRead> read) {
+  return TagFileAhead(std::async(std::launch::deferred, [r = std::move(read)]() mutable {
+    return std::move(r);
+  }));
+}
+
+TEST_F(TagCommands, StartUpTakesTheSetReadAheadOnlyWhileItIsTheFileItReads) {
+  struct Case {
+    const char* what;
+    std::function<void()> after;
+    const char* palette;
+  };
+  const Case cases[] = {
+      {"unchanged", [] {}, "先読み: T0000"},
+      {"written since", [] { writeTagFile({{"新", {tagOf("段落", "<P>")}}}); }, "新: T0000"},
+      {"another file named since",
+       [] {
+         fs::copy_file(platform::toOsPath(home() + "Quilmar.tag"),
+                       platform::toOsPath(home() + "Other.tag"));
+         platform::RegistryKey key(platform::RegistryKey::defaultPath());
+         key.writeString("AppInfo", "Version", "1.13");
+         key.writeString("AppInfo", "TagFile", "Other.tag");
+         key.close();
+       },
+       "基本: T0000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(platform::RegistryKey::defaultPath());
+    writeTagFile({{"基本", {tagOf("段落", "<P>")}}});
+    program.tagFileAhead = aheadOf(markedReadAhead());
+    c.after();
+    create();
+    EXPECT_EQ(utf8(form->TagbtnPg->tabText(0)) + ": " +
+                  utf8(form->TagbtnPg->widget(0)->findChild<QToolButton*>()->objectName()),
+              c.palette);
+    EXPECT_TRUE(modal->messages.empty());
+    form.reset();
+  }
+}
+
+TEST_F(TagCommands, AFileReadAheadThatIsNoTagFileIsReportedAtTheSamePoint) {
+  put(home() + "Quilmar.tag", "Version 1.13\r\n//Page//\r\nP\r\n1\r\n//Tag//\r\nB\r\n0\r\n");
+  put(home() + "Default.key", sj("新規作成=16462\r\n"));
+  std::optional<TagFileRead> read = markedReadAhead();
+  ASSERT_TRUE(read && !read->valid);
+  program.tagFileAhead = aheadOf(std::move(read));
+  create();
+  ASSERT_EQ(modal->messages.size(), 1u);
+  EXPECT_EQ(platform::fromQString(modal->messages[0].text), tags::NotATagFileMessage());
   EXPECT_EQ(form->TagbtnPg->count(), 0);
   EXPECT_FALSE(form->TagBarMItem->isVisible());
   EXPECT_EQ(form->New1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N)) << "the later steps ran";
