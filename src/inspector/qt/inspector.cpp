@@ -1,6 +1,7 @@
 #include "inspector/qt/inspector.h"
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QComboBox>
@@ -149,6 +150,11 @@ bool focusLeftFor(QComboBox* rowEditor) {
          !rowEditor->view()->isVisible();
 }
 
+QPalette silverBase(QPalette palette) {
+  palette.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
+  return palette;
+}
+
 }  // namespace
 
 Inspector::Inspector(QWidget* panel, const tags::LiveTagSet& tagSet, InspectorHost& host,
@@ -172,15 +178,26 @@ Inspector::Inspector(QWidget* panel, const tags::LiveTagSet& tagSet, InspectorHo
   TagNamePanel->setPalette(white);
   setHeader("", "", 0);
 
-  // Empty until its rows are made: sizing the columns measures text the first frame
-  // does not show.
-  ProperSg = new QTableWidget(panel);
+  // The grid is made with the rows: an empty table draws as a bare scroll area, which
+  // stands in for it until then at a fraction of the cost.
+  gridStandIn_ = new QAbstractScrollArea(panel);
+  gridStandIn_->setGeometry(4, 26, 155, 415);
+  gridStandIn_->setPalette(silverBase(gridStandIn_->palette()));
+  gridStandIn_->setFocusPolicy(Qt::NoFocus);
+  gridStandIn_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  gridStandIn_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+Inspector::~Inspector() = default;
+
+void Inspector::makeGrid() {
+  ProperSg = new QTableWidget(ProperPanel);
   ProperSg->setObjectName(QStringLiteral("ProperSg"));
   ProperSg->setAccessibleName(platform::tr8("属性の一覧"));
-  ProperSg->setGeometry(4, 26, 155, 415);
-  QPalette silver = ProperSg->palette();
-  silver.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
-  ProperSg->setPalette(silver);
+  ProperSg->setGeometry(gridStandIn_->geometry());
+  delete gridStandIn_;
+  gridStandIn_ = nullptr;
+  ProperSg->setPalette(silverBase(ProperSg->palette()));
   ProperSg->setFocusPolicy(Qt::ClickFocus);
   ProperSg->horizontalHeader()->hide();
   ProperSg->verticalHeader()->hide();
@@ -199,11 +216,11 @@ Inspector::Inspector(QWidget* panel, const tags::LiveTagSet& tagSet, InspectorHo
           platform::guard([this](int row, int, int, int) { ProperSgSelectCell(row); }));
   connect(ProperSg, &QTableWidget::cellPressed, this,
           platform::guard([this](int row, int) { ProperSgSelectCell(row); }));
+  ProperSg->show();
 }
 
-Inspector::~Inspector() = default;
-
 void Inspector::createRows() {
+  makeGrid();
   ProperSg->setColumnCount(2);
   ProperSg->setRowCount(1);
   const int L = ProperSg->x(), T = ProperSg->y(), W = ProperSg->width();
@@ -555,7 +572,8 @@ void Inspector::ProperSgSelectCell(int row) {
 }
 
 void Inspector::ProperPanelResize() {
-  ProperSg->resize(ProperPanel->width() - 8, ProperPanel->height() - 30);
+  QWidget* grid = ProperSg ? static_cast<QWidget*>(ProperSg) : gridStandIn_;
+  grid->resize(ProperPanel->width() - 8, ProperPanel->height() - 30);
   TagNamePanel->resize(ProperPanel->width() - 8, TagNamePanel->height());
   if (!RowPanels[0]) return;
   const int v = TagNamePanel->width() - RowPanels[0]->width();

@@ -19,6 +19,7 @@
 #include "platform/virtual_keys.h"
 #include "tags/live_tag_set.h"
 
+class QAbstractScrollArea;
 class QComboBox;
 class QLabel;
 class QTableWidget;
@@ -61,7 +62,7 @@ class Inspector : public QObject {
 
   QWidget* ProperPanel;
   QLabel* TagNamePanel;
-  QTableWidget* ProperSg;
+  QTableWidget* ProperSg = nullptr;  // made with the rows
   std::array<QLabel*, kMaxAttributes> RowPanels{};
   std::array<QComboBox*, kMaxAttributes> RowEditors{};
 
@@ -70,7 +71,7 @@ class Inspector : public QObject {
   int CurPage = -1, CurTag = -1;
   bool GridShowsTag = false;
 
-  // The 15 name panels and row editors, once, at start-up; then ClearInspector.
+  // The grid, the 15 name panels and row editors, once, at start-up; then ClearInspector.
   void createRows();
   void AnalyseTagAtCaret(editor::THtmlREdit* editor);
   // The refresh's work after its first step: the analysis, the match and the rows.
@@ -105,6 +106,8 @@ class Inspector : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void makeGrid();
+  QAbstractScrollArea* gridStandIn_ = nullptr;  // in the grid's place until it is made
   void setStyle(int row, RowStyle style);
   void watchEditor(int row);
   void setCell(int row, int column, const QString& text);

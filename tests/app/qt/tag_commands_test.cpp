@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QToolButton>
 
 #include <filesystem>
@@ -272,6 +273,14 @@ TEST_F(TagCommands, AWindowShownBeforeItsHiddenPartsAreBuiltEndsAsOneBuiltAtOnce
   EXPECT_EQ(menuShape(form->TagMenuItem), tagMenu);
   EXPECT_EQ(menuShape(form->PopTagsMItem), popup);
   EXPECT_EQ(form->New1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+  // The inspector's grid has taken its stand-in's place, sized with the panel.
+  QWidget* panel = form->inspector().ProperPanel;
+  QTableWidget* grid = form->inspector().ProperSg;
+  ASSERT_NE(grid, nullptr);
+  EXPECT_TRUE(grid->isVisible());
+  EXPECT_EQ(grid->geometry(), QRect(4, 26, panel->width() - 8, panel->height() - 30));
+  EXPECT_EQ(panel->findChildren<QAbstractScrollArea*>(Qt::FindDirectChildrenOnly),
+            QList<QAbstractScrollArea*>{grid});
   EXPECT_TRUE(modal->messages.empty());
 }
 
