@@ -96,16 +96,13 @@ void RichTextModel::setColor(std::size_t pos, std::size_t len, ColorRef color) {
   // order the runs first show it.
   StyleIndex map[256];
   bool mapped[256] = {};
-  for (std::size_t i = pos, end = pos + len; i < end;) {
-    StyleRun r = runAt(i);
-    if (!mapped[r.style]) {
-      TextStyle t = style(r.style);
-      t.color = color;
-      map[r.style] = internStyle(t);
-      mapped[r.style] = true;
-    }
-    i = r.end;
-  }
+  runs_.forEach(pos, len, [&](const StyleRun& r) {
+    if (mapped[r.style]) return;
+    TextStyle t = style(r.style);
+    t.color = color;
+    map[r.style] = internStyle(t);
+    mapped[r.style] = true;
+  });
   runs_.remap(pos, len, map);
   ++revision_;
   for (TextListener* l : listeners_) l->stylesChanged(pos, len);

@@ -3,6 +3,20 @@
 #include <algorithm>
 
 namespace richedit {
+namespace {
+
+// Calls f(length, style) for each stretch of equal styles among n, in order.
+template <class F>
+void forEachStretch(const StyleRuns::Style* styles, std::size_t n, F&& f) {
+  for (std::size_t i = 0; i < n;) {
+    std::size_t j = i + 1;
+    while (j < n && styles[j] == styles[i]) ++j;
+    f(j - i, styles[i]);
+    i = j;
+  }
+}
+
+}  // namespace
 
 std::size_t StyleRuns::runCount() const {
   std::size_t n = 0;
@@ -149,12 +163,7 @@ void StyleRuns::replace(std::size_t pos, std::size_t removed, std::size_t insert
 
 void StyleRuns::replace(std::size_t pos, std::size_t removed, std::size_t inserted, const Style* styles) {
   splice(pos, removed, inserted, [&] {
-    for (std::size_t i = 0; i < inserted;) {
-      std::size_t j = i + 1;
-      while (j < inserted && styles[j] == styles[i]) ++j;
-      push(j - i, styles[i]);
-      i = j;
-    }
+    forEachStretch(styles, inserted, [&](std::size_t length, Style style) { push(length, style); });
   });
 }
 
@@ -203,12 +212,7 @@ void StyleRuns::append(std::size_t len, Style style) {
 
 void StyleRuns::assign(const Style* styles, std::size_t n) {
   clear();
-  for (std::size_t i = 0; i < n;) {
-    std::size_t j = i + 1;
-    while (j < n && styles[j] == styles[i]) ++j;
-    append(j - i, styles[i]);
-    i = j;
-  }
+  forEachStretch(styles, n, [&](std::size_t length, Style style) { append(length, style); });
   compact();
 }
 
